@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "printing/valorporextenso.h"
+#include "printingtestutil.h"
+
+namespace {
+
+using printing::ValorPorExtenso;
+
+struct CasoExtenso {
+    const char* nome;
+    const char* valor;  // decimal text, read exactly into ten-thousandths
+    const char* texto;
+};
+
+class ValorPorExtensoTest : public ::testing::TestWithParam<CasoExtenso> {};
+
+TEST_P(ValorPorExtensoTest, WordsTheAmount) {
+    const CasoExtenso& caso = GetParam();
+    EXPECT_EQ(ValorPorExtenso(testutil::dinheiro(caso.valor)), QString::fromUtf8(caso.texto)) << caso.valor;
+}
+
+const CasoExtenso kCasos[] = {
+    // The worked results.
+    {"Zero", "0", "Zero Real"},
+    {"OneCent", "0.01", "um centavo"},
+    {"FiftyCents", "0.50", "cinquenta centavos"},
+    {"OneReal", "1", "um real"},
+    {"OneRealOneCent", "1.01", "um real e um centavo"},
+    {"TwoFifty", "2.50", "dois reais e cinquenta centavos"},
+    {"TwentyOne", "21", "vinte e um reais"},
+    {"Hundred", "100", "cem reais"},
+    {"HundredOne", "101", "cento e um reais"},
+    {"HundredTen", "110", "cento e dez reais"},
+    {"Thousand", "1000", "mil reais"},
+    {"ThousandOne", "1001", "mil e um reais"},
+    {"ThousandHundred", "1100", "mil e cem reais"},
+    {"Thousand999", "1999", "mil e novecentos e noventa e nove reais"},
+    {"TwoThousand", "2000", "dois mil reais"},
+    {"TwentyOneThousand", "21000", "vinte e um mil reais"},
+    {"HundredThousand", "100000", "cem mil reais"},
+    {"Million", "1000000", "um milhão reais"},
+    {"MillionThousand", "1001000", "um milhão e mil reais"},
+    {"TwoMillion", "2000000", "dois milhões reais"},
+    {"MillionsWithCents", "1234567.89",
+     "um milhão e duzentos e trinta e quatro mil e quinhentos e sessenta e sete reais e oitenta e nove centavos"},
+    {"LargestOfTheTables", "999999999.99",
+     "novecentos e noventa e nove milhões e novecentos e noventa e nove mil e novecentos e noventa e nove reais e "
+     "noventa e nove centavos"},
+    // Accents of the word tables and the teens.
+    {"Teens", "313.17", "trezentos e treze reais e dezessete centavos"},
+    // Sub-cent digits: cents round to the nearest, a tie to the even cent.
+    {"HalfCentTieToEvenZero", "0.005", "Zero Real"},
+    {"HalfCentTieToEvenTwo", "0.015", "dois centavos"},
+    {"TieToEvenBelow", "12.345", "doze reais e trinta e quatro centavos"},
+    {"AboveTieRoundsUp", "12.3451", "doze reais e trinta e cinco centavos"},
+    // A fraction that rounds to a hundred cents carries into the whole part.
+    {"CarryFromZero", "0.995", "um real"},
+    {"CarryIntoThousand", "999.9999", "mil reais"},
+    {"NoCarryJustBelow", "0.9949", "noventa e nove centavos"},
+    // Negative amounts: empty, except those that round to zero.
+    {"NegativeHalfCent", "-0.005", "Zero Real"},
+    {"NegativeSubCent", "-0.0001", "Zero Real"},
+    {"NegativeJustBeyondHalfCent", "-0.0051", ""},
+    {"NegativeCent", "-0.01", ""},
+    {"NegativeReal", "-1", ""},
+    {"NegativeLargest", "-922337203685477.5808", ""},
+    // A billion and more continue the pattern.
+    {"Billion", "1000000000", "um bilhão reais"},
+    {"TwoBillionAndOne", "2000000001", "dois bilhões e um reais"},
+    {"BillionMillionThousand", "1001001001.01", "um bilhão e um milhão e mil e um reais e um centavo"},
+    {"Trillion", "1000000000000", "um trilhão reais"},
+    {"LargestMoney", "922337203685477.5807",
+     "novecentos e vinte e dois trilhões e trezentos e trinta e sete bilhões e duzentos e três milhões e "
+     "seiscentos e oitenta e cinco mil e quatrocentos e setenta e sete reais e cinquenta e oito centavos"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ValorPorExtensoTest, ::testing::ValuesIn(kCasos), testutil::NomeDoCaso());
+
+TEST(Ate999Test, OutsideOneToNineHundredNinetyNineIsEmpty) {
+    EXPECT_EQ(printing::Ate999(0), QString());
+    EXPECT_EQ(printing::Ate999(-5), QString());
+    EXPECT_EQ(printing::Ate999(1000), QString());
+    EXPECT_EQ(printing::Ate999(999), QStringLiteral("novecentos e noventa e nove"));
+}
+
+}  // namespace
