@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace Firebird {
+class IAttachment;
+class ThrowStatusWrapper;
+}  // namespace Firebird
+
+namespace db {
+
+class ClientLibrary;
+
+struct ConnectionParams {
+    QString database;       // a local file path (embedded engine) or host[/port]:path
+    QString user;
+    QString password;       // kept in memory only; never in a message
+    QString clientLibrary;  // empty: the platform's default client
+};
+
+// One attachment to a Firebird database, character set UTF8, dialect 3.
+// When the attachment is lost (the server went away, or the attachment was deleted), its interfaces
+// are released and the next use attaches again with the same parameters.
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Stores the parameters without attaching.
+    void configure(const ConnectionParams& params);
+    bool isConfigured() const { return configured_; }
+    const QString& database() const { return params_.database; }
+
+    void connect();     // attach now (disconnects first when attached)
+    void disconnect();  // detach; a lost attachment is only released
+    bool isConnected() const { return attachment_ != nullptr; }
+    // Attaches when not attached; fails when never configured.
+    void ensureConnected();
+
+    Firebird::IAttachment* attachment() const { return attachment_; }
+    ClientLibrary& client() const;
+    // Changes whenever the attachment is replaced, so holders of statements know to prepare again.
+    quint64 generation() const { return generation_; }
+
+    // Runs `body` against this attachment. A client failure becomes db::Error; a lost connection also
+    // releases the attachment so the next use attaches again.
+    void call(const std::function<void(Firebird::ThrowStatusWrapper&)>& body);
+
+    // Forgets the attachment after it was lost, without talking to the server.
+    void dropLostAttachment();
+
+private:
+    ConnectionParams params_;
+    bool configured_ = false;
+    ClientLibrary* client_ = nullptr;
+    Firebird::IAttachment* attachment_ = nullptr;
+    quint64 generation_ = 0;
+};
+
+}  // namespace db

@@ -1,0 +1,70 @@
+#include "db/fbclient.h"
+
+#include <dlfcn.h>
+#include <firebird/Interface.h>
+
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <memory>
+
+#include "db/error.h"
+#include "db/fbstatus.h"
+
+namespace db {
+
+namespace {
+
+using GetMasterFn = Firebird::IMaster* (*)();
+
+constexpr const char* kDefaultClient = "libfbclient.so.2";
+
+QHash<QString, ClientLibrary*>& loaded() {
+    static QHash<QString, ClientLibrary*> libs;
+    return libs;
+}
+
+}  // namespace
+
+ClientLibrary::ClientLibrary(const QString& path) : path_(path) {
+    void* handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_GLOBAL);
+    if (!handle) throw Error(QStringLiteral("Unable to load the Firebird client library %1: %2").arg(path, QString::fromLocal8Bit(dlerror())));
+    auto getMaster = reinterpret_cast<GetMasterFn>(dlsym(handle, "fb_get_master_interface"));
+    if (!getMaster) throw Error(QStringLiteral("%1 is not a Firebird 3 client library").arg(path));
+    master_ = getMaster();
+    util_ = master_->getUtilInterface();
+    provider_ = master_->getDispatcher();
+}
+
+ClientLibrary& ClientLibrary::system() {
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    auto& libs = loaded();
+    auto it = libs.find(QString::fromLatin1(kDefaultClient));
+    if (it != libs.end()) return **it;
+    auto* lib = new ClientLibrary(QString::fromLatin1(kDefaultClient));  // lives for the process
+    libs.insert(lib->path(), lib);
+    return *lib;
+}
+
+ClientLibrary& ClientLibrary::preferring(const QString& path) {
+    if (path.isEmpty() || !QFileInfo::exists(path)) return system();
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    auto& libs = loaded();
+    auto it = libs.find(canonical);
+    if (it != libs.end()) return **it;
+    auto* lib = new ClientLibrary(canonical);
+    libs.insert(canonical, lib);
+    return *lib;
+}
+
+void ClientLibrary::call(const std::function<void(Firebird::ThrowStatusWrapper&)>& body) const {
+    StatusHolder holder(master_);
+    try {
+        body(holder.wrapper());
+    } catch (const Firebird::FbException& e) {
+        throw errorFromStatus(util_, e.getStatus());
+    }
+}
+
+}  // namespace db
