@@ -108,6 +108,7 @@ void DataSet::open() {
         close();
         throw;
     }
+    if (commitAfterOpen_) transaction_.commit();
     open_ = true;
     ++openCount_;
     current_ = rowCount_ > 0 ? 0 : -1;

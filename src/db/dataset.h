@@ -79,6 +79,10 @@ public:
     void declareField(const QString& name, const FieldOptions& options);
     const QList<QPair<QString, FieldOptions>>& declaredFields() const { return declared_; }
 
+    // For sets on a connection that commits every statement by itself: the transaction is committed
+    // as soon as the rows are fetched.
+    void setCommitAfterOpen(bool on) { commitAfterOpen_ = on; }
+
     void setLocale(const QLocale& locale) { locale_ = locale; }
     const QLocale& locale() const { return locale_; }
 
@@ -146,6 +150,7 @@ private:
     int current_ = -1;
     bool eof_ = true;
     bool open_ = false;
+    bool commitAfterOpen_ = false;
     quint64 openCount_ = 0;
     std::function<void(DataSet&)> afterOpen_;
     QLocale locale_ = QLocale::system();

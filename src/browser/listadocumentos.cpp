@@ -1,0 +1,65 @@
+#include "browser/listadocumentos.h"
+
+#include "db/dataset.h"
+
+namespace browser {
+
+namespace {
+
+struct Campo {
+    const char* nome;
+    const char* titulo;
+    int largura;
+    bool visivel;
+    bool dinheiro;
+};
+
+// In the grid's order. A width of 0 lets the grid size the column from its title and contents.
+constexpr Campo kCampos[] = {
+    {"ID_NFVENDA", "ID", 0, false, false},
+    {"NF_NUMERO", "NF Numero", 0, true, false},
+    {"FIM", "Tipo", 0, true, false},
+    {"NATUREZA", "Natureza", 15, true, false},
+    {"DT_EMISSAO", "DT. Emissão", 0, true, false},
+    {"IDCLIENTE", "Cód. Cliente", 0, true, false},
+    {"CLIENTE", "Cliente", 40, true, false},
+    {"DT_SAIDA", "DT. Saída", 0, true, false},
+    {"HORASAIDA", "HR. Saída", 0, true, false},
+    {"FORMAPAG", "F. Pagamento", 15, true, false},
+    {"PARCELAMENTO", "Parcelamento", 20, true, false},
+    {"FRETE", "Frete", 0, true, true},
+    {"SEGURO", "Seguro", 0, true, true},
+    {"DESPESA", "Outras Despesas", 0, true, true},
+    {"DESCONTO", "Desconto", 0, true, true},
+    {"TOTALPRODUTOS", "Total Produtos", 0, true, true},
+    {"PESOLIQUIDO", "Peso Líquido", 0, false, false},
+    {"PESOBRUTO", "Peso Bruto", 0, false, false},
+    {"MARCA", "Marca", 0, false, false},
+    {"VOLUME", "Volume", 0, false, false},
+    {"PARCELAS", "Parcelas", 7, true, false},
+    {"VLRJUROS", "Juros", 0, true, false},
+    {"TOTALNOTA", "Total Bruto", 0, true, true},
+    {"VLRTOTALNFJUROS", "Total Nota", 0, false, true},
+    {"STATUS", "Status", 0, false, false},
+    {"MARCADO", "", 0, false, false},
+    {"STATUSDAV", "", 0, false, false},
+    {"NFMODELO", "", 0, false, false},
+    {"VENDEDOR", "Vendedor", 0, true, false},
+    {"STATUSIMP", "Impressão", 0, true, false},
+    {"INDEX_ZR", "", 0, false, false},
+};
+
+}  // namespace
+
+void configurarListaDocumentos(db::DataSet& lista) {
+    for (const Campo& c : kCampos) {
+        db::FieldOptions o;
+        o.title = QString::fromUtf8(c.titulo);
+        o.displayWidth = c.largura;
+        o.visible = c.visivel;
+        o.format = c.dinheiro ? db::DisplayFormat::Currency : db::DisplayFormat::Default;
+        lista.declareField(QString::fromLatin1(c.nome), o);
+    }
+}
+
+}  // namespace browser

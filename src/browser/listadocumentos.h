@@ -1,0 +1,13 @@
+#pragma once
+
+namespace db {
+class DataSet;
+}
+
+namespace browser {
+
+// Declares the fields of the document list (`qryNfSaidaGrade`): titles, widths, hidden columns and
+// the money format, in the grid's order.
+void configurarListaDocumentos(db::DataSet& lista);
+
+}  // namespace browser

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace browser {
+
+// The list's stored text; the search replaces its "where 1=1" by "where 1=1" followed by the filters.
+inline constexpr const char* kBaseListaDocumentos =
+    "select first 100 * from view_lista_nf_venda where 1=1 order by id_Nfvenda desc";
+
+// Positions of the filters of the "Pedidos" tab, as the radio groups and pickers stand.
+struct FiltrosDocumentos {
+    QString textoPesquisa;     // edtpesquisa as typed
+    int tipoPesquisa = 0;      // RadioGroup1: 0 "Número", 1 "Cliente"
+    int tipoDocumento = 0;     // rgtipo: 0 "Todos", 1 "Condicional" (OR), 2 "Pedido" (GR), 3 "NF"
+    int filtroIndexado = 0;    // RadioGroup2: 0 "Todos", 1 "Sem Indexar", -1 nothing selected
+    int datas = 0;             // rgData: 0 "Nenhum", 1 "Emissão"
+    QDate dataInicial;
+    QDate dataFinal;
+};
+
+// The query text of a search and the value of `pFiltro` when the text uses it.
+struct ConsultaDocumentos {
+    QString sql;
+    bool usaFiltro = false;
+    QVariant pFiltro;  // qint64 for "Número" (0 when the text is not a 32-bit whole number), text for "Cliente"
+};
+
+ConsultaDocumentos montarConsultaDocumentos(const FiltrosDocumentos& filtros);
+
+// The text typed for "Número" as the whole number it stands for, 0 when it is not one (letters, blanks
+// inside, or beyond 32 bits).
+qint32 numeroPesquisado(const QString& texto);
+
+}  // namespace browser
