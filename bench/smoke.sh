@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Runs one benchmark program once on the small fixture database, so CI sees that it still works.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bin="$1"; shift
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+"$ROOT/tests/fixtures/norvo/create-db.sh" "$tmp/norvo.fdb" >/dev/null
+VESTREL_BENCH_DB="$tmp/norvo.fdb" QT_QPA_PLATFORM=offscreen "$bin" --benchmark_min_time=0.001 "$@"
