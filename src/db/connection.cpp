@@ -26,7 +26,11 @@ ClientLibrary& Connection::client() const {
     return client_ ? *client_ : ClientLibrary::system();
 }
 
-void Connection::connect() {
+void Connection::connect() { attach(false); }
+
+void Connection::create() { attach(true); }
+
+void Connection::attach(bool createIt) {
     disconnect();
     if (!configured_) throw Error(QStringLiteral("Database name is missing"));
     ClientLibrary& lib = client();
@@ -40,8 +44,14 @@ void Connection::connect() {
         dpb->insertString(&st, isc_dpb_password, params_.password.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
         dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
-        attachment_ = lib.provider()->attachDatabase(&st, params_.database.toUtf8().constData(),
-                                                     dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        const QByteArray name = params_.database.toUtf8();
+        if (createIt) {
+            dpb->insertInt(&st, isc_dpb_page_size, 8192);
+            dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
+            attachment_ = lib.provider()->createDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } else {
+            attachment_ = lib.provider()->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        }
     });
     ++generation_;
 }

@@ -35,6 +35,9 @@ public:
     const QString& database() const { return params_.database; }
 
     void connect();     // attach now (disconnects first when attached)
+    // Creates the database named by the parameters (page size 8192, default character set UTF8) and
+    // stays attached to it. For tools and tests; the program never creates a database.
+    void create();
     void disconnect();  // detach; a lost attachment is only released
     bool isConnected() const { return attachment_ != nullptr; }
     // Attaches when not attached; fails when never configured.
@@ -53,6 +56,8 @@ public:
     void dropLostAttachment();
 
 private:
+    void attach(bool createIt);
+
     ConnectionParams params_;
     bool configured_ = false;
     ClientLibrary* client_ = nullptr;

@@ -79,6 +79,7 @@ ParsedStatement parseNamedParameters(const QString& text) {
             qsizetype j = i + 1;
             while (j < n && isNameChar(text[j])) ++j;
             out.names.append(text.mid(i + 1, j - i - 1).toUpper());
+            out.positions.append(out.sql.size());
             out.sql.append(u'?');
             i = j;
         } else {

@@ -11,6 +11,7 @@ namespace db {
 struct ParsedStatement {
     QString sql;
     QStringList names;  // upper-cased, one per placeholder; a name may repeat
+    QList<qsizetype> positions;  // where each placeholder stands in `sql`
 };
 
 ParsedStatement parseNamedParameters(const QString& text);

@@ -84,6 +84,7 @@ void Statement::setSql(const QString& sql) {
     release();
     sql_ = sql;
     parsed_ = parseNamedParameters(sql);
+    widened_ = QList<bool>(parsed_.names.size(), false);
 }
 
 void Statement::setParam(const QString& name, const QVariant& value) { params_.insert(name.toUpper(), value); }
@@ -99,12 +100,32 @@ void Statement::prepare() {
     if (statement_ && conn.isConnected() && preparedGeneration_ == conn.generation()) return;
     release();
     Firebird::ITransaction* tra = transaction_.handle();
-    const QByteArray text = parsed_.sql.toUtf8();
+    QString sqlText = parsed_.sql;
+    for (qsizetype i = parsed_.positions.size() - 1; i >= 0; --i) {
+        if (i < widened_.size() && widened_[i])
+            sqlText.replace(parsed_.positions[i], 1, QStringLiteral("cast(? as varchar(8191) character set utf8)"));
+    }
+    const QByteArray text = sqlText.toUtf8();
+    describedTextChars_.clear();
     conn.call([&](Firebird::ThrowStatusWrapper& st) {
         statement_ = conn.attachment()->prepare(&st, tra, static_cast<unsigned>(text.size()), text.constData(), 3,
                                                 Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         type_ = statement_->getType(&st);
         output_ = statement_->getOutputMetadata(&st);
+        Firebird::IMessageMetadata* in = statement_->getInputMetadata(&st);
+        for (unsigned i = 0; i < in->getCount(&st); ++i) {
+            const unsigned t = in->getType(&st, i) & ~1u;
+            // The server measures text parameters in characters: its length in bytes over the
+            // widest character of the parameter's character set.
+            unsigned chars = 0;
+            if (t == SQL_TEXT || t == SQL_VARYING) {
+                const unsigned cs = in->getCharSet(&st, i) & 0xFF;
+                const unsigned widest = cs == kUtf8CharSet ? 4 : cs == 3 ? 3 : 1;
+                chars = qMax(1u, in->getLength(&st, i) / widest);
+            }
+            describedTextChars_.append(chars);
+        }
+        in->release();
     });
     preparedGeneration_ = conn.generation();
     describeOutput();
@@ -135,6 +156,24 @@ void Statement::describeOutput() {
         for (unsigned i = 0; i < count; ++i) columns_[i].name = names[static_cast<int>(i)];
         outBuffer_.assign(output_->getMessageLength(&st), 0);
     });
+}
+
+bool Statement::widenForLongTexts() {
+    bool changed = false;
+    for (qsizetype i = 0; i < parsed_.names.size() && i < describedTextChars_.size(); ++i) {
+        const unsigned limit = describedTextChars_[i];
+        if (limit == 0 || widened_[i]) continue;
+        const QVariant v = params_.value(parsed_.names[i]);
+        if (v.typeId() == QMetaType::QString && static_cast<unsigned>(v.toString().size()) > limit) {
+            widened_[i] = true;
+            changed = true;
+        }
+    }
+    if (changed) {
+        release();
+        prepare();
+    }
+    return changed;
 }
 
 QByteArray Statement::buildInput(Firebird::IMessageMetadata** meta) {
@@ -242,6 +281,7 @@ QByteArray Statement::buildInput(Firebird::IMessageMetadata** meta) {
 
 void Statement::execute() {
     prepare();
+    widenForLongTexts();
     Firebird::IMessageMetadata* inMeta = nullptr;
     QByteArray input = buildInput(&inMeta);
     returned_.clear();
@@ -273,6 +313,7 @@ QVariant Statement::returned(const QString& column) const {
 
 void Statement::fetch(const std::function<void(const unsigned char*)>& row) {
     prepare();
+    widenForLongTexts();
     Firebird::IMessageMetadata* inMeta = nullptr;
     QByteArray input = buildInput(&inMeta);
     Connection& conn = transaction_.connection();

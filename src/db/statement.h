@@ -59,12 +59,17 @@ public:
 
 private:
     void describeOutput();
+    // Text values longer than the server's idea of their parameter: prepare again with those
+    // placeholders widened, so a long search text is compared rather than refused as a truncation.
+    bool widenForLongTexts();
     QByteArray buildInput(Firebird::IMessageMetadata** meta);
 
     Transaction& transaction_;
     QString sql_;
     ParsedStatement parsed_;
     QHash<QString, QVariant> params_;
+    QList<unsigned> describedTextChars_;  // per placeholder: length of a text parameter in characters, 0 otherwise
+    QList<bool> widened_;
     Firebird::IStatement* statement_ = nullptr;
     Firebird::IMessageMetadata* output_ = nullptr;
     unsigned type_ = 0;

@@ -1,0 +1,244 @@
+// The client against a real embedded database made for each test: typed values, CHAR padding, accents
+// across a WIN1252 column, long text parameters, repeated column names, look-ups, returning, lock
+// conflicts, a lost attachment and the statement executor.
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "db/connection.h"
+#include "db/dataset.h"
+#include "db/error.h"
+#include "db/executor.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+
+namespace {
+
+void run(db::Transaction& t, const QString& sql, const QVariantMap& params = {}) {
+    db::Statement s(t);
+    s.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it) s.setParam(it.key(), it.value());
+    s.execute();
+}
+
+class DataSetTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        params_ = {dir_.filePath(QStringLiteral("t.fdb")), QStringLiteral("SYSDBA"), QStringLiteral("any"), {}};
+        {
+            db::Connection c;
+            c.configure(params_);
+            c.create();
+            db::Transaction t(c, db::Transaction::Kind::Default);
+            const char* ddl[] = {
+                "create table cli (id integer not null primary key, nome varchar(60) character set win1252,"
+                " uf char(2) character set win1252, saldo numeric(18,4), limite numeric(18,2), nascido date,"
+                " hora time, obs blob sub_type text character set win1252, flag integer default 0 not null)",
+                "create table ped (id integer not null primary key, id_cli integer, nome varchar(20), total numeric(18,2))",
+                "create table idx (id integer not null primary key, descricao varchar(100))",
+                "create generator g_idx",
+                "create trigger idx_bi for idx before insert as begin"
+                " if (new.id is null or new.id = 0) then new.id = gen_id(g_idx, 1); end",
+            };
+            for (const char* sql : ddl) {
+                run(t, QString::fromUtf8(sql));
+                t.commit();
+            }
+            const QString ins = QStringLiteral(
+                "insert into cli (id, nome, uf, saldo, limite, nascido, hora, obs) values (:id, :nome, :uf, :saldo, :limite, :d, :h, :obs)");
+            run(t, ins, {{"id", 1}, {"nome", QStringLiteral("João Conceição")}, {"uf", "SP"}, {"saldo", 1234.5678},
+                         {"limite", 10.01}, {"d", QDate(2023, 12, 14)}, {"h", QTime(9, 30, 15)}, {"obs", QStringLiteral("Observação €")}});
+            run(t, ins, {{"id", 2}, {"nome", QStringLiteral("MARIA DAS GRAÇAS")}, {"uf", "M"}, {"saldo", -0.5},
+                         {"limite", QVariant()}, {"d", QVariant()}, {"h", QVariant()}, {"obs", QVariant()}});
+            run(t, QStringLiteral("insert into ped values (10, 1, 'Ana', 99.99)"));
+            run(t, QStringLiteral("insert into ped values (11, 7, 'Bia', 1)"));
+            run(t, QStringLiteral("insert into ped values (12, 2, 'Caio', 0)"));
+            t.commit();
+        }
+        main_.configure(params_);
+        other_.configure(params_);
+    }
+
+    QTemporaryDir dir_;
+    db::ConnectionParams params_;
+    db::Connection main_;
+    db::Transaction tr_{main_, db::Transaction::Kind::ReadCommittedNoWait};
+    db::Connection other_;
+};
+
+TEST_F(DataSetTest, ReadsTypedValuesTrimsCharAndKeepsAccents) {
+    db::DataSet set(tr_);
+    set.setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    set.setSql(QStringLiteral("select * from cli order by id"));
+    set.open();  // attaches on first use
+    ASSERT_EQ(set.rowCount(), 2);
+    EXPECT_EQ(set.asString(0, set.fieldIndex("NOME")), QStringLiteral("João Conceição"));
+    EXPECT_EQ(set.asString(1, set.fieldIndex("uf")), QStringLiteral("M"));  // CHAR(2) without its padding
+    EXPECT_EQ(set.asMoney(0, set.fieldIndex("SALDO")), 12345678);
+    EXPECT_EQ(set.asMoney(0, set.fieldIndex("LIMITE")), 100100);
+    EXPECT_EQ(set.asMoney(1, set.fieldIndex("SALDO")), -5000);
+    EXPECT_EQ(set.displayText(0, set.fieldIndex("NASCIDO")), QStringLiteral("14/12/2023"));
+    EXPECT_EQ(set.value(0, set.fieldIndex("HORA")).toTime(), QTime(9, 30, 15));
+    EXPECT_EQ(QString::fromUtf8(set.blob(0, set.fieldIndex("OBS"))), QStringLiteral("Observação €"));
+    EXPECT_TRUE(set.isNull(1, set.fieldIndex("NASCIDO")));
+    EXPECT_EQ(set.displayText(1, set.fieldIndex("LIMITE")), QString());
+    set.fieldDef("SALDO")->options.format = db::DisplayFormat::Currency;
+    EXPECT_TRUE(set.displayText(0, set.fieldIndex("SALDO")).contains(QStringLiteral("1.234,57")));
+}
+
+TEST_F(DataSetTest, ContainingFindsAccentedNamesInEitherCase) {
+    db::DataSet set(tr_);
+    set.setSql(QStringLiteral("select id from cli where nome containing :p"));
+    for (const char* text : {"joão", "JOÃO", "graças", "GRAÇAS"}) {
+        set.setParam(QStringLiteral("p"), QString::fromUtf8(text));
+        set.reopen();
+        EXPECT_EQ(set.rowCount(), 1) << text;
+    }
+}
+
+TEST_F(DataSetTest, TextParametersLongerThanTheColumnAreNoTruncation) {
+    db::DataSet set(tr_);
+    const QString longText(80, QLatin1Char('x'));
+    for (const char* sql : {"select id from cli where nome containing :p", "select id from cli where uf = :p",
+                            "select id from cli where upper(uf) like :p"}) {
+        set.setSql(QString::fromUtf8(sql));
+        set.setParam(QStringLiteral("p"), longText);
+        EXPECT_NO_THROW(set.reopen()) << sql;
+        EXPECT_EQ(set.rowCount(), 0);
+    }
+}
+
+TEST_F(DataSetTest, RepeatedColumnNamesTakeSuffixesAndLookupsResolveByKey) {
+    db::DataSet clientes(tr_);
+    clientes.setSql(QStringLiteral("select * from cli"));
+    clientes.open();
+    db::DataSet pedidos(tr_);
+    pedidos.setSql(QStringLiteral("select * from ped left join cli on cli.id = ped.id_cli order by ped.id"));
+    pedidos.addLookupField({QStringLiteral("nomeCli"), QStringLiteral("ID_CLI"), &clientes, QStringLiteral("ID"),
+                            QStringLiteral("NOME"), 4});
+    pedidos.open();
+    EXPECT_EQ(pedidos.fieldNames().mid(0, 6),
+              (QStringList{"ID", "ID_CLI", "NOME", "TOTAL", "ID1", "NOME1"}));
+    EXPECT_EQ(pedidos.asString(0, pedidos.fieldIndex("NOME1")), QStringLiteral("João Conceição"));
+    EXPECT_EQ(pedidos.asString(0, pedidos.fieldIndex("nomeCli")), QStringLiteral("João"));  // cut to 4
+    EXPECT_TRUE(pedidos.isNull(1, pedidos.fieldIndex("nomeCli")));                        // client 7 is missing
+    EXPECT_EQ(pedidos.asString(2, pedidos.fieldIndex("nomeCli")), QStringLiteral("MARI"));
+
+    // A client added later is found once the client list is reopened.
+    run(tr_, QStringLiteral("insert into cli (id, nome) values (7, 'Zé')"));
+    EXPECT_TRUE(pedidos.isNull(1, pedidos.fieldIndex("nomeCli")));
+    clientes.reopen();
+    EXPECT_EQ(pedidos.asString(1, pedidos.fieldIndex("nomeCli")), QStringLiteral("Zé"));
+}
+
+TEST_F(DataSetTest, LocateMatchesEveryFieldExactly) {
+    db::DataSet set(tr_);
+    set.setSql(QStringLiteral("select * from ped order by id"));
+    set.open();
+    EXPECT_TRUE(set.locate(QStringList{"ID_CLI", "NOME"}, {2, QStringLiteral("Caio")}));
+    EXPECT_EQ(set.currentRow(), 2);
+    EXPECT_FALSE(set.locate(QStringList{"ID_CLI", "NOME"}, {2, QStringLiteral("Ana")}));
+    EXPECT_EQ(set.currentRow(), 2);
+}
+
+TEST_F(DataSetTest, InsertReturningGivesTheAssignedId) {
+    db::Transaction t(other_, db::Transaction::Kind::Default);
+    db::Statement s(t);
+    s.setSql(QStringLiteral("Insert into idx (id, descricao) values \n(0,:descricao) returning id"));
+    s.setParam(QStringLiteral("descricao"), QStringLiteral("Índice"));
+    s.execute();
+    const qint64 first = s.returned(QStringLiteral("ID")).toLongLong();
+    s.execute();
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(s.returned(QStringLiteral("id")).toLongLong(), first + 1);
+    t.commit();
+}
+
+TEST_F(DataSetTest, LockConflictFailsAtOnceWithTheClientsText) {
+    db::Transaction holder(other_, db::Transaction::Kind::Default);
+    run(holder, QStringLiteral("update cli set flag = 1 where id = 1"));  // held, uncommitted
+    try {
+        run(tr_, QStringLiteral("update cli set flag = 2 where id = 1"));
+        FAIL() << "expected a lock conflict";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isLockConflict()) << e.what();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("concurrent"))) << e.what();  // the client's own wording
+    }
+    holder.rollback();
+    EXPECT_NO_THROW(run(tr_, QStringLiteral("update cli set flag = 2 where id = 1")));
+}
+
+TEST_F(DataSetTest, ALostAttachmentFailsOnceThenAttachesAgain) {
+    db::DataSet set(tr_);
+    set.setSql(QStringLiteral("select * from cli"));
+    set.open();
+    {
+        db::Transaction killer(other_, db::Transaction::Kind::Default);
+        run(killer, QStringLiteral("delete from mon$attachments where mon$attachment_id <> current_connection"));
+        killer.commit();
+    }
+    try {
+        set.reopen();
+        FAIL() << "expected the lost connection to show";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isConnectionLost()) << e.what();
+        EXPECT_FALSE(e.text().contains(QStringLiteral("any")));  // never the password
+    }
+    EXPECT_FALSE(set.isOpen());
+    set.reopen();
+    EXPECT_EQ(set.rowCount(), 2);
+}
+
+TEST_F(DataSetTest, ExecutorCommitsItsStatementAndTheMainTransaction) {
+    run(tr_, QStringLiteral("update cli set flag = 5 where id = 2"));  // pending in the main transaction
+    db::script(other_, tr_, QStringLiteral("update ped set total = 7 where id = 10"));
+    db::Transaction reader(other_, db::Transaction::Kind::Default);
+    db::DataSet check(reader);
+    check.setSql(QStringLiteral("select (select flag from cli where id = 2), (select total from ped where id = 10) from rdb$database"));
+    check.open();
+    EXPECT_EQ(check.asInteger(0, 0), 5);  // the main transaction's write is committed too
+    EXPECT_EQ(check.asMoney(0, 1), 70000);
+    EXPECT_TRUE(tr_.isActive());
+}
+
+TEST_F(DataSetTest, AFailingExecutorStatementLeavesTheMainTransactionUncommitted) {
+    run(tr_, QStringLiteral("update cli set flag = 9 where id = 2"));
+    EXPECT_THROW(db::script(other_, tr_, QStringLiteral("update no_such_table set x = 1 where id = 1")), db::Error);
+    db::Transaction reader(other_, db::Transaction::Kind::Default);
+    db::DataSet check(reader);
+    check.setSql(QStringLiteral("select flag from cli where id = 2"));
+    check.open();
+    EXPECT_EQ(check.asInteger(0, 0), 0);
+}
+
+TEST_F(DataSetTest, ExecutorWithoutAnActiveMainTransactionCommitsThenSaysSo) {
+    try {
+        db::script(other_, tr_, QStringLiteral("update ped set total = 3 where id = 11"));
+        FAIL();
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Transaction is not active"));
+    }
+    db::Transaction reader(other_, db::Transaction::Kind::Default);
+    db::DataSet check(reader);
+    check.setSql(QStringLiteral("select total from ped where id = 11"));
+    check.open();
+    EXPECT_EQ(check.asMoney(0, 0), 30000);
+}
+
+TEST(Connection, AMissingDatabaseFailsWithTheClientsText) {
+    db::Connection c;
+    c.configure({QStringLiteral("/nonexistent/folder/x.fdb"), QStringLiteral("SYSDBA"), QStringLiteral("secret"), {}});
+    try {
+        c.connect();
+        FAIL();
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("/nonexistent/folder/x.fdb"))) << e.what();
+        EXPECT_FALSE(e.text().contains(QStringLiteral("secret")));
+    }
+    EXPECT_FALSE(c.isConnected());
+}
+
+}  // namespace
