@@ -1,0 +1,106 @@
+#include "testdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace {
+
+// The values of one-row, one-column selects, in order, read back from isql's list output
+// ("COUNT    100"). One isql run for all of them, since every run starts the engine afresh.
+QStringList values(const QString& db, const QStringList& selects) {
+    QString out;
+    const int status = testsupport::runIsql(db, "set list on;\n" + selects.join(";\n") + ";\n", &out);
+    EXPECT_EQ(status, 0) << out.toStdString();
+    QStringList found;
+    const QRegularExpression line(QStringLiteral("^\\S+ +(.*?)\\s*$"));
+    for (const QString& text : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (match.hasMatch()) found << match.captured(1);
+    }
+    return found;
+}
+
+TEST(FreshNorvoDatabase, GivesEachCallerItsOwnCopy) {
+    const QString first = testsupport::freshNorvoDatabase();
+    const QString second = testsupport::freshNorvoDatabase();
+
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(QFileInfo(first).isAbsolute());
+    ASSERT_TRUE(QFile::exists(first));
+    ASSERT_TRUE(QFile::exists(second));
+
+    ASSERT_EQ(testsupport::runIsql(first, "update tb_nfvenda set statusimp = 1;"), 0);
+    const QString notPrinted = "select count(*) from tb_nfvenda where statusimp = 0";
+    EXPECT_EQ(values(first, {notPrinted}), QStringList{"0"});
+    EXPECT_EQ(values(second, {notPrinted}), QStringList{"5"});
+}
+
+TEST(FreshNorvoDatabase, ListsTheHundredNewestDocuments) {
+    const QString db = testsupport::freshNorvoDatabase();
+    const QString base = "select first 100 * from view_lista_nf_venda where 1=1 order by id_Nfvenda desc";
+
+    EXPECT_EQ(values(db, {"select count(*) from view_lista_nf_venda", "select count(*) from (" + base + ")",
+                          "select min(id_nfvenda) from (" + base + ")"}),
+              (QStringList{"138", "100", "37"}));
+}
+
+TEST(FreshNorvoDatabase, RunsEveryStatementOfTheProgram) {
+    QFile script(QDir(testsupport::fixturesDir()).filePath("program-queries.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    const QString db = testsupport::freshNorvoDatabase();
+
+    QString out;
+    EXPECT_EQ(testsupport::runIsql(db, QString::fromUtf8(script.readAll()), &out), 0) << out.toStdString();
+}
+
+TEST(FreshNorvoDatabase, NewIndexTakesItsIdFromTheDatabase) {
+    const QString db = testsupport::freshNorvoDatabase();
+    const QString insert =
+        "Insert into xx_tb_index_zr_pai (id, descricao, data, hora) values \n"
+        "(0,'Índice de teste',current_date,current_time) returning id";
+
+    EXPECT_EQ(values(db, {insert, "select descricao from xx_tb_index_zr_pai where id = 3"}),
+              (QStringList{"3", "Índice de teste"}));
+}
+
+TEST(FreshNorvoDatabase, AccentsSurviveTheWin1252Columns) {
+    const QString db = testsupport::freshNorvoDatabase();
+
+    EXPECT_EQ(values(db, {"select nome from tb_fornecedor where id_fornec = 2",
+                          "select count(*) from view_lista_nf_venda where cliente containing 'graças'"}),
+              (QStringList{"João Conceição", "12"}));
+}
+
+TEST(FreshEmptyNorvoDatabase, HasTheSchemaWithoutRows) {
+    const QString db = testsupport::freshEmptyNorvoDatabase();
+
+    EXPECT_EQ(values(db, {"select count(*) from view_lista_nf_venda", "select count(*) from xx_concatena_clientes(1)"}),
+              (QStringList{"0", "0"}));
+}
+
+TEST(RunIsql, ReportsAFailingStatementWithTheServersMessage) {
+    const QString db = testsupport::freshNorvoDatabase();
+
+    QString out;
+    EXPECT_NE(testsupport::runIsql(db, "select * from tb_que_nao_existe;", &out), 0);
+    EXPECT_TRUE(out.contains("TB_QUE_NAO_EXISTE")) << out.toStdString();
+}
+
+TEST(CreateNorvoDatabase, FailsWithIsqlsMessage) {
+    const QString path = QDir::tempPath() + "/vestrel-no-such-folder/norvo.fdb";
+
+    try {
+        testsupport::createNorvoDatabase(path);
+        FAIL() << "created a database in a folder that does not exist";
+    } catch (const std::runtime_error& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains("No such file or directory")) << error.what();
+    }
+}
+
+}  // namespace

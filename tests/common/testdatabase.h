@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// Real Firebird databases for tests, through the embedded engine: no server, no mock.
+namespace testsupport {
+
+// The folder of the fixture scripts (schema.sql, data.sql, create-db.sh, program-queries.sql).
+QString fixturesDir();
+
+// Creates a Norvo database at `path` with create-db.sh: the schema, then the fixture data unless
+// `withData` is false. Throws std::runtime_error carrying isql's message when that fails.
+void createNorvoDatabase(const QString& path, bool withData = true);
+
+// A new copy of the fixture database (schema and data, see tests/fixtures/norvo/README.md) that the
+// caller may change at will; returns its absolute path. The copies live in a temporary folder that the
+// process removes when it ends. The fixture itself is built on first use and kept in the build folder
+// for the next test processes, under a name that changes whenever its scripts change.
+QString freshNorvoDatabase();
+
+// The same with the schema only: every table and view empty.
+QString freshEmptyNorvoDatabase();
+
+// Runs `sql` through isql-fb on `db` (embedded, user SYSDBA, UTF8, stopping at the first error) and
+// returns isql's exit status, 0 when every statement ran. `out`, when given, receives what isql wrote:
+// its output followed by its error messages. isql commits what is left open when the script ends.
+int runIsql(const QString& db, const QString& sql, QString* out = nullptr);
+
+}  // namespace testsupport
