@@ -1,0 +1,453 @@
+#include "app/tfprincipal.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/credenciaispadrao.h"
+#include "app/errorguard.h"
+#include "app/filtroindexado.h"
+#include "app/keypreview.h"
+#include "app/qtprompts.h"
+#include "app/radiogroup.h"
+#include "browser/datasetmodel.h"
+#include "browser/griddelegate.h"
+#include "browser/listadocumentos.h"
+#include "browser/pesquisadocumentos.h"
+#include "db/dataset.h"
+#include "db/inifile.h"
+
+namespace app {
+
+namespace {
+
+const QString kSecaoBanco = QStringLiteral("FB");
+const QString kSecaoConfig = QStringLiteral("Config");
+
+constexpr QChar kEsc(27);
+constexpr QChar kEnter(13);
+
+}  // namespace
+
+TfPrincipal::TfPrincipal(QWidget* parent) : TfPrincipal(Opcoes{}, parent) {}
+
+TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
+    : QMainWindow(parent),
+      tr(banco, db::Transaction::Kind::ReadCommittedNoWait),
+      trFD(FDConnection1, db::Transaction::Kind::Default),
+      pastaPrograma_(opcoes.pastaPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : opcoes.pastaPrograma) {
+    if (opcoes.prompts) {
+        prompts_ = opcoes.prompts;
+    } else {
+        promptsProprios_ = std::make_unique<QtPrompts>(this);
+        prompts_ = promptsProprios_.get();
+    }
+
+    setObjectName(QStringLiteral("fPrincipal"));
+    setAccessibleName(QStringLiteral("Vestrel"));
+    setWindowTitle(QStringLiteral("Vestrel"));
+    // Where Tahoma is missing, its nearest metric kin keeps the captions inside their buttons; the
+    // substitute only applies when the family itself is absent.
+    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));
+    QFont fonte(QStringLiteral("Tahoma"));
+    fonte.setPointSize(8);
+    setFont(fonte);
+    // The button-face colour behind every control, as the window's own background.
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, paleta.color(QPalette::Button));
+    setPalette(paleta);
+
+    criarControles();
+    criarMenus();
+    criarListas();
+    ligarEventos();
+
+    // The client area is 1268 x 772; the menu bar comes on top of it.
+    resize(1268, 772 + menuBar()->sizeHint().height());
+    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+        QRect quadro = frameGeometry();
+        quadro.moveCenter(tela->availableGeometry().center());
+        move(quadro.topLeft());
+    }
+
+    FormCreate();
+}
+
+TfPrincipal::~TfPrincipal() {
+    // No key, timer or cell painting may reach a window that is half gone.
+    delete keyPreview_;
+    keyPreview_ = nullptr;
+    for (QTimer* t : {Timer1, TimerPesquisa, TimerCliente}) t->stop();
+    for (QTableView* g : {DBGrid1, DBGrid2, DBGrid3, DBGrid4, DBGrid5}) g->setModel(nullptr);
+}
+
+void TfPrincipal::criarListas() {
+    qryNfSaidaGrade = std::make_unique<db::DataSet>(tr);
+    qryNfSaidaGrade->setObjectName(QStringLiteral("qryNfSaidaGrade"));
+    browser::configurarListaDocumentos(*qryNfSaidaGrade);
+    qryNfSaidaGrade->setSql(QString::fromLatin1(browser::kBaseListaDocumentos));
+
+    qryConcatClientes = std::make_unique<db::DataSet>(tr);
+    qryConcatClientes->setObjectName(QStringLiteral("qryConcatClientes"));
+    qryConcatClientes->setSql(QStringLiteral("select * from xx_concatena_clientes(1) order by nome asc"));
+
+    qryProdutos = std::make_unique<db::DataSet>(tr);
+    qryProdutos->setObjectName(QStringLiteral("qryProdutos"));
+    qryProdutos->setSql(QStringLiteral("select * from v_estoque\nwhere v_estoque.status = 'A'\norder by prod_serv asc"));
+
+    qryPesqProd = std::make_unique<db::DataSet>(tr);
+    qryPesqProd->setObjectName(QStringLiteral("qryPesqProd"));
+    qryClientes = std::make_unique<db::DataSet>(tr);
+    qryClientes->setObjectName(QStringLiteral("qryClientes"));
+
+    FDQuery1 = std::make_unique<db::DataSet>(trFD);
+    FDQuery1->setObjectName(QStringLiteral("FDQuery1"));
+    FDQuery1->setSql(QStringLiteral(
+        "select xx_tb_index_zr_pai.id, descricao, data, hora, count(qt) as qt, sum(fi.totalprodutos) as total from "
+        "xx_tb_index_zr_pai\n"
+        "left join xx_tb_index_zr_filha fi on fi.id_pai  = xx_tb_index_zr_pai.id\n"
+        "group by 1,2,3,4\n"
+        "order by id desc"));
+    FDQuery1->setCommitAfterOpen(true);
+    FDQuery2 = std::make_unique<db::DataSet>(trFD);
+    FDQuery2->setObjectName(QStringLiteral("FDQuery2"));
+    FDQuery2->setCommitAfterOpen(true);
+
+    dsNfSaida = std::make_unique<browser::DataSetModel>(*qryNfSaidaGrade);
+    DataSource3 = std::make_unique<browser::DataSetModel>(*FDQuery1);
+    DataSource4 = std::make_unique<browser::DataSetModel>(*FDQuery2);
+    DataSource6 = std::make_unique<browser::DataSetModel>(*qryPesqProd);
+    dsClientes = std::make_unique<browser::DataSetModel>(*qryClientes);
+    browser::bindGrid(*DBGrid1, *dsNfSaida);
+    browser::bindGrid(*DBGrid2, *DataSource3);
+    browser::bindGrid(*DBGrid3, *DataSource4);
+    browser::bindGrid(*DBGrid4, *DataSource6);
+    browser::bindGrid(*DBGrid5, *dsClientes);
+
+    using browser::GridDelegate;
+    const auto pintura = [this](bool (TfPrincipal::*handler)(QPainter*, QStyleOptionViewItem&, const QModelIndex&)) {
+        return [this, handler](QPainter* p, QStyleOptionViewItem& o, const QModelIndex& i) { return (this->*handler)(p, o, i); };
+    };
+    DBGrid1->setItemDelegate(new GridDelegate(pintura(&TfPrincipal::DBGrid1DrawColumnCell), false, DBGrid1));
+    DBGrid2->setItemDelegate(new GridDelegate(pintura(&TfPrincipal::DBGrid2DrawColumnCell), true, DBGrid2));
+    DBGrid3->setItemDelegate(new GridDelegate(pintura(&TfPrincipal::DBGrid3DrawColumnCell), true, DBGrid3));
+    DBGrid4->setItemDelegate(new GridDelegate(pintura(&TfPrincipal::DBGrid4DrawColumnCell), true, DBGrid4));
+    DBGrid5->setItemDelegate(new GridDelegate(pintura(&TfPrincipal::DBGrid5DrawColumnCell), true, DBGrid5));
+}
+
+template <typename Sender, typename Signal>
+void TfPrincipal::ligar(Sender* sender, Signal signal, void (TfPrincipal::*handler)()) {
+    connect(sender, signal, this, [this, handler] { guard(*prompts_, [this, handler] { (this->*handler)(); }); });
+}
+
+void TfPrincipal::ligarEventos() {
+    ligar(SpeedButton3, &QToolButton::clicked, &TfPrincipal::SpeedButton3Click);
+    ligar(SpeedButton4, &QToolButton::clicked, &TfPrincipal::SpeedButton4Click);
+    ligar(SpeedButton1, &QToolButton::clicked, &TfPrincipal::SpeedButton1Click);
+    ligar(SpeedButton2, &QToolButton::clicked, &TfPrincipal::SpeedButton2Click);
+    ligar(CheckBox2, &QCheckBox::clicked, &TfPrincipal::CheckBox2Click);
+    ligar(CheckBox1, &QCheckBox::clicked, &TfPrincipal::CheckBox1Click);
+    ligar(RadioGroup1, &RadioGroup::clicked, &TfPrincipal::RadioGroup1Click);
+    ligar(rgtipo, &RadioGroup::clicked, &TfPrincipal::rgtipoClick);
+    ligar(rgData, &RadioGroup::clicked, &TfPrincipal::rgDataClick);
+    ligar(RadioGroup2, &RadioGroup::clicked, &TfPrincipal::RadioGroup2Click);
+
+    ligar(SpeedButton12, &QToolButton::clicked, &TfPrincipal::SpeedButton12Click);
+    ligar(SpeedButton11, &QToolButton::clicked, &TfPrincipal::SpeedButton11Click);
+    ligar(SpeedButton9, &QToolButton::clicked, &TfPrincipal::SpeedButton9Click);
+    ligar(SpeedButton10, &QToolButton::clicked, &TfPrincipal::SpeedButton10Click);
+    ligar(Marcar1, &QAction::triggered, &TfPrincipal::Marcar1Click);
+    ligar(Desmarcar1, &QAction::triggered, &TfPrincipal::Desmarcar1Click);
+    ligar(Marcartodos1, &QAction::triggered, &TfPrincipal::Marcartodos1Click);
+    ligar(Desmarcartodos1, &QAction::triggered, &TfPrincipal::Desmarcartodos1Click);
+    connect(DBGrid1, &QTableView::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
+
+    ligar(SpeedButton5, &QToolButton::clicked, &TfPrincipal::SpeedButton5Click);
+    ligar(SpeedButton8, &QToolButton::clicked, &TfPrincipal::SpeedButton8Click);
+    ligar(SpeedButton7, &QToolButton::clicked, &TfPrincipal::SpeedButton7Click);
+    ligar(Configuraes1, &QAction::triggered, &TfPrincipal::Configuraes1Click);
+
+    ligar(Timer1, &QTimer::timeout, &TfPrincipal::Timer1Timer);
+    ligar(TimerPesquisa, &QTimer::timeout, &TfPrincipal::TimerPesquisaTimer);
+    ligar(TimerCliente, &QTimer::timeout, &TfPrincipal::TimerClienteTimer);
+    connect(DBGrid4, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { guard(*prompts_, [&] { DBGrid4CellClick(index); }); });
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+        guard(*prompts_, [this] {
+            QWidget* aba = PageControl1->currentWidget();
+            if (aba == TabSheet1) TabSheet1Show();
+            else if (aba == TabSheet2) TabSheet2Show();
+            else if (aba == tabitens) tabitensShow();
+            else if (aba == TabSheet3) TabSheet3Show();
+            else if (aba == TabSheet4) TabSheet4Show();
+        });
+    });
+}
+
+// Start-up and show.
+
+void TfPrincipal::FormCreate() {
+    keyPreview_ = new KeyPreview(this, [this](QWidget* receiver, QKeyEvent* event) { return teclaPrevia(receiver, event); });
+    // A failure shows one message and skips the rest; whatever was done stays done and the window opens.
+    guard(*prompts_, [this] {
+        ini = std::make_unique<db::IniFile>(QDir(pastaPrograma_).filePath(QStringLiteral("norvo.ini")));
+        const QString database = ini->readString(kSecaoBanco, QStringLiteral("Database"), QString());
+        const QString usuario = ini->readString(kSecaoBanco, QStringLiteral("User"), QString::fromUtf8(kUsuarioPadrao));
+        const QString senha = ini->readString(kSecaoBanco, QStringLiteral("Password"), QString::fromUtf8(kSenhaPadrao));
+
+        banco.disconnect();
+        parametrosBanco_ = {database, usuario, senha, QString()};
+        banco.configure(parametrosBanco_);
+        banco.connect();
+
+        FDConnection1.disconnect();
+        parametrosFD_ = {database, usuario, senha, QDir(pastaPrograma_).filePath(QStringLiteral("libfbclient.so"))};
+        FDConnection1.configure(parametrosFD_);
+        FDConnection1.connect();
+
+        RadioGroup2->setItemIndex(
+            itemFiltroIndexado(ini->readString(kSecaoConfig, QStringLiteral("filtro_index"), QString())));
+        RadioGroup2Click();
+
+        qryConcatClientes->open();
+        qryProdutos->open();
+        FDQuery1->open();
+    });
+}
+
+void TfPrincipal::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (mostrado_) return;
+    mostrado_ = true;
+    guard(*prompts_, [this] { FormShow(); });
+}
+
+void TfPrincipal::FormShow() {
+    edtpesquisa->setFocus();
+    if (!ini) return;
+    CheckBox2->setChecked(ini->readBool(kSecaoConfig, QStringLiteral("Imp"), false));
+    CheckBox1->setChecked(ini->readBool(kSecaoConfig, QStringLiteral("ImpSelecao"), false));
+    if (CheckBox2->isChecked()) {
+        Timer1->start();
+    } else {
+        Timer1->stop();
+    }
+}
+
+// Keys.
+
+bool TfPrincipal::teclaPrevia(QWidget* receiver, QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5) {
+        guard(*prompts_, [&] { FormKeyDown(event->key(), event->modifiers()); });
+        return false;
+    }
+    QString texto = event->text();
+    if (texto.isEmpty() && event->key() == Qt::Key_Escape) texto = QString(kEsc);
+    for (const QChar c : texto) {
+        bool tomada = false;
+        guard(*prompts_, [&] { tomada = tiasdasdasd(c); });
+        if (tomada) return true;
+        if (receiver == edtpesquisa) guard(*prompts_, [&] { edtpesquisaKeyPress(c); });
+    }
+    return false;
+}
+
+void TfPrincipal::FormKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
+    // F5 refreshes wherever the focus is, even while the top bar is disabled.
+    if (key == Qt::Key_F5) SpeedButton4Click();
+}
+
+bool TfPrincipal::tiasdasdasd(QChar key) {
+    if (key == kEsc) {
+        if (prompts_->question(Icon::Warning, QStringLiteral("Deseja Sair?"))) close();
+        return true;
+    }
+    digitacaoPesquisa(key);
+    return false;
+}
+
+void TfPrincipal::digitacaoPesquisa(QChar /*key*/) {
+    // Filled in with the look-up tabs' type-ahead.
+}
+
+void TfPrincipal::edtpesquisaKeyPress(QChar key) {
+    if (key == kEnter) SpeedButton3->click();
+}
+
+// Document list and filters.
+
+void TfPrincipal::SpeedButton3Click() {
+    browser::FiltrosDocumentos filtros;
+    filtros.textoPesquisa = edtpesquisa->text();
+    filtros.tipoPesquisa = RadioGroup1->itemIndex();
+    filtros.tipoDocumento = rgtipo->itemIndex();
+    filtros.filtroIndexado = RadioGroup2->itemIndex();
+    filtros.datas = rgData->itemIndex();
+    filtros.dataInicial = DateTimePicker1->date();
+    filtros.dataFinal = DateTimePicker2->date();
+    const browser::ConsultaDocumentos consulta = browser::montarConsultaDocumentos(filtros);
+
+    qryNfSaidaGrade->close();
+    qryNfSaidaGrade->setSql(consulta.sql);
+    if (consulta.usaFiltro) qryNfSaidaGrade->setParam(QStringLiteral("pFiltro"), consulta.pFiltro);
+    qryNfSaidaGrade->open();
+}
+
+void TfPrincipal::SpeedButton4Click() {
+    qryNfSaidaGrade->close();
+    qryNfSaidaGrade->open();
+}
+
+void TfPrincipal::RadioGroup1Click() { edtpesquisa->setFocus(); }
+
+void TfPrincipal::rgtipoClick() { edtpesquisa->setFocus(); }
+
+void TfPrincipal::rgDataClick() { gintervalo->setVisible(rgData->itemIndex() == 1); }
+
+void TfPrincipal::RadioGroup2Click() {
+    ini->writeInteger(kSecaoConfig, QStringLiteral("filtro_index"), RadioGroup2->itemIndex());
+    SpeedButton3Click();
+    GroupBox1->setVisible(RadioGroup2->itemIndex() == 0);
+}
+
+// Printing.
+
+void TfPrincipal::SpeedButton1Click() {
+    // Filled in with the print dispatcher.
+}
+
+void TfPrincipal::SpeedButton2Click() {
+    // Filled in with the print dispatcher and the status writer.
+}
+
+void TfPrincipal::CheckBox2Click() {
+    // A refused write ends the handler here: the box shows the new state, the timer keeps its own.
+    ini->writeBool(kSecaoConfig, QStringLiteral("Imp"), CheckBox2->isChecked());
+    if (CheckBox2->isChecked()) {
+        Timer1->start();
+    } else {
+        Timer1->stop();
+    }
+}
+
+void TfPrincipal::CheckBox1Click() {
+    ini->writeBool(kSecaoConfig, QStringLiteral("ImpSelecao"), CheckBox1->isChecked());
+}
+
+void TfPrincipal::Timer1Timer() {
+    // Filled in with the automatic printing pass.
+}
+
+// Marking.
+
+void TfPrincipal::SpeedButton12Click() {
+    // Filled in with the marking of documents.
+}
+
+void TfPrincipal::SpeedButton11Click() {
+    // Filled in with the marking of documents.
+}
+
+void TfPrincipal::SpeedButton9Click() {
+    // Filled in with the marking of documents.
+}
+
+void TfPrincipal::SpeedButton10Click() {
+    // Filled in with the marking of documents.
+}
+
+void TfPrincipal::Marcar1Click() {
+    // Filled in with the marking of documents.
+}
+
+void TfPrincipal::Desmarcar1Click() {
+    // Filled in with the marking of documents.
+}
+
+void TfPrincipal::Marcartodos1Click() {
+    // Filled in with the marking of documents.
+}
+
+void TfPrincipal::Desmarcartodos1Click() {
+    // Filled in with the marking of documents.
+}
+
+// Indexes.
+
+void TfPrincipal::SpeedButton5Click() {
+    // Filled in with the index creation.
+}
+
+void TfPrincipal::SpeedButton8Click() {
+    // Filled in with the index printing.
+}
+
+void TfPrincipal::SpeedButton7Click() {
+    // Filled in with the index deletion.
+}
+
+// Look-up tabs.
+
+void TfPrincipal::TimerPesquisaTimer() {
+    TimerPesquisa->stop();
+    // Filled in with the product look-up.
+}
+
+void TfPrincipal::TimerClienteTimer() {
+    TimerCliente->stop();
+    // Filled in with the client look-up.
+}
+
+void TfPrincipal::DBGrid4CellClick(const QModelIndex& /*index*/) {
+    // Filled in with the product type-ahead.
+}
+
+void TfPrincipal::Configuraes1Click() {
+    // Filled in with the settings dialog.
+}
+
+// Tabs: the filters and commands of the top bar act on the document list, so they are greyed while a
+// look-up tab shows.
+
+void TfPrincipal::TabSheet1Show() { p1->setEnabled(true); }
+
+void TfPrincipal::TabSheet2Show() { p1->setEnabled(true); }
+
+void TfPrincipal::tabitensShow() {
+    p1->setEnabled(true);
+    // The items of the selected index are loaded here with the index tabs.
+}
+
+void TfPrincipal::TabSheet3Show() { p1->setEnabled(false); }
+
+void TfPrincipal::TabSheet4Show() { p1->setEnabled(false); }
+
+// Cell drawing: the standard painting until the grids' colour rules come.
+
+bool TfPrincipal::DBGrid1DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) { return false; }
+
+bool TfPrincipal::DBGrid2DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) { return false; }
+
+bool TfPrincipal::DBGrid3DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) { return false; }
+
+bool TfPrincipal::DBGrid4DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) { return false; }
+
+bool TfPrincipal::DBGrid5DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) { return false; }
+
+}  // namespace app

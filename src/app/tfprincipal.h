@@ -1,0 +1,244 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+#include "db/connection.h"
+#include "db/transaction.h"
+
+class QAction;
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QModelIndex;
+class QPainter;
+class QStyleOptionViewItem;
+class QTabWidget;
+class QTableView;
+class QTimer;
+class QToolButton;
+
+namespace db {
+class DataSet;
+class IniFile;
+}  // namespace db
+
+namespace browser {
+class DataSetModel;
+}
+
+namespace app {
+
+class KeyPreview;
+class Prompts;
+class RadioGroup;
+
+// The program's one main window: it owns the settings store, both connections, every list and the
+// timers for the whole run. Its handlers are glue: each runs through the error guard and calls the
+// unit that does the work.
+// No Q_OBJECT: the main transaction is named `tr`, which the macro would claim for translations.
+class TfPrincipal : public QMainWindow {
+public:
+    struct Opcoes {
+        // The program's folder, where norvo.ini and an optional client library live; empty: the folder
+        // of the running binary.
+        QString pastaPrograma;
+        // Where message boxes and questions go; null: modal Qt message boxes over this window.
+        Prompts* prompts = nullptr;
+    };
+
+    explicit TfPrincipal(QWidget* parent = nullptr);
+    explicit TfPrincipal(const Opcoes& opcoes, QWidget* parent = nullptr);
+    ~TfPrincipal() override;
+
+    const QString& pastaPrograma() const { return pastaPrograma_; }
+    Prompts& prompts() const { return *prompts_; }
+    // What each connection was last given at start-up (the password never leaves the program).
+    const db::ConnectionParams& parametrosBanco() const { return parametrosBanco_; }
+    const db::ConnectionParams& parametrosFD() const { return parametrosFD_; }
+
+    // Start-up and show sequences.
+    void FormCreate();
+    void FormShow();
+
+    // Keys: the window sees every key first.
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    // Returns true when the key was taken and must reach no control.
+    bool tiasdasdasd(QChar key);
+    void edtpesquisaKeyPress(QChar key);
+
+    // Document list and filters.
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void RadioGroup1Click();
+    void rgtipoClick();
+    void rgDataClick();
+    void RadioGroup2Click();
+
+    // Printing.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void CheckBox2Click();
+    void CheckBox1Click();
+    void Timer1Timer();
+
+    // Marking.
+    void SpeedButton12Click();
+    void SpeedButton11Click();
+    void SpeedButton9Click();
+    void SpeedButton10Click();
+    void Marcar1Click();
+    void Desmarcar1Click();
+    void Marcartodos1Click();
+    void Desmarcartodos1Click();
+
+    // Indexes.
+    void SpeedButton5Click();
+    void SpeedButton8Click();
+    void SpeedButton7Click();
+
+    // Look-up tabs.
+    void TimerPesquisaTimer();
+    void TimerClienteTimer();
+    void DBGrid4CellClick(const QModelIndex& index);
+
+    void Configuraes1Click();
+
+    // Tabs.
+    void TabSheet1Show();
+    void TabSheet2Show();
+    void tabitensShow();
+    void TabSheet3Show();
+    void TabSheet4Show();
+
+    // Cell drawing of the five grids; true when the handler painted the cell itself.
+    bool DBGrid1DrawColumnCell(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index);
+    bool DBGrid2DrawColumnCell(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index);
+    bool DBGrid3DrawColumnCell(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index);
+    bool DBGrid4DrawColumnCell(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index);
+    bool DBGrid5DrawColumnCell(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index);
+
+    // The type-ahead of the look-up tabs: every character the window's key handler lets through.
+    void digitacaoPesquisa(QChar key);
+
+    // Settings store and connections.
+    std::unique_ptr<db::IniFile> ini;
+    db::Connection banco;
+    db::Transaction tr;
+    db::Connection FDConnection1;
+    // The second connection commits every statement by itself: its lists read in a transaction that is
+    // committed as soon as the rows are fetched.
+    db::Transaction trFD;
+
+    // Lists, declared after the connections they read through so they go first.
+    std::unique_ptr<db::DataSet> qryNfSaidaGrade;
+    std::unique_ptr<db::DataSet> qryConcatClientes;
+    std::unique_ptr<db::DataSet> qryProdutos;
+    std::unique_ptr<db::DataSet> qryPesqProd;
+    std::unique_ptr<db::DataSet> qryClientes;
+    std::unique_ptr<db::DataSet> FDQuery1;
+    std::unique_ptr<db::DataSet> FDQuery2;
+
+    // Data sources of the grids.
+    std::unique_ptr<browser::DataSetModel> dsNfSaida;
+    std::unique_ptr<browser::DataSetModel> DataSource3;
+    std::unique_ptr<browser::DataSetModel> DataSource4;
+    std::unique_ptr<browser::DataSetModel> DataSource6;
+    std::unique_ptr<browser::DataSetModel> dsClientes;
+
+    // Print flag: true makes the next dispatcher run print, false preview.
+    bool imprimir = false;
+
+    // Menus.
+    QMenu* Arquivo1 = nullptr;
+    QAction* Configuraes1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Marcar1 = nullptr;
+    QAction* Desmarcar1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Marcartodos1 = nullptr;
+    QAction* Desmarcartodos1 = nullptr;
+
+    // Top bar.
+    QFrame* p1 = nullptr;
+    RadioGroup* rgData = nullptr;
+    QGroupBox* gintervalo = nullptr;
+    QLabel* Label1 = nullptr;
+    QDateEdit* DateTimePicker1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QDateEdit* DateTimePicker2 = nullptr;
+    RadioGroup* RadioGroup1 = nullptr;
+    RadioGroup* rgtipo = nullptr;
+    QGroupBox* gpesquisa = nullptr;
+    QLineEdit* edtpesquisa = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+
+    // Tabs.
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    RadioGroup* RadioGroup2 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QToolButton* SpeedButton12 = nullptr;
+    QToolButton* SpeedButton11 = nullptr;
+    QToolButton* SpeedButton9 = nullptr;
+    QToolButton* SpeedButton10 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QTableView* DBGrid2 = nullptr;
+    QFrame* Panel3 = nullptr;
+    QToolButton* SpeedButton8 = nullptr;
+    QToolButton* SpeedButton7 = nullptr;
+    QWidget* tabitens = nullptr;
+    QTableView* DBGrid3 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QTableView* DBGrid4 = nullptr;
+    QLineEdit* edtpesquisaproduto = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QTableView* DBGrid5 = nullptr;
+    QLineEdit* edtpesquisaCliente = nullptr;
+
+    // Bottom bar.
+    QFrame* p3 = nullptr;
+
+    // Timers.
+    QTimer* Timer1 = nullptr;
+    QTimer* TimerPesquisa = nullptr;
+    QTimer* TimerCliente = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void criarListas();
+    void criarControles();
+    void criarMenus();
+    void ligarEventos();
+    bool teclaPrevia(QWidget* receiver, QKeyEvent* event);
+
+    // Connects a signal to a handler that runs through the error guard.
+    template <typename Sender, typename Signal>
+    void ligar(Sender* sender, Signal signal, void (TfPrincipal::*handler)());
+
+    QString pastaPrograma_;
+    std::unique_ptr<Prompts> promptsProprios_;
+    Prompts* prompts_ = nullptr;
+    db::ConnectionParams parametrosBanco_;
+    db::ConnectionParams parametrosFD_;
+    KeyPreview* keyPreview_ = nullptr;
+    bool mostrado_ = false;
+};
+
+}  // namespace app
