@@ -1,0 +1,208 @@
+#include "printing/impressao.h"
+
+#include <QDir>
+#include <stdexcept>
+
+#include "db/dataset.h"
+#include "db/error.h"
+#include "db/inifile.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "printing/acrescimos.h"
+#include "printing/dadosrelatorio.h"
+#include "printing/querytexts.h"
+#include "printing/saidarelatorio.h"
+#include "printing/textoparcelas.h"
+#include "printing/valorporextenso.h"
+#include "report/report.h"
+
+namespace printing {
+
+namespace {
+
+const QString kConfig = QStringLiteral("Config");
+
+// Clears the print flag however the run ends.
+class LimpaFlag {
+public:
+    explicit LimpaFlag(bool& flag) : flag_(flag) {}
+    ~LimpaFlag() { flag_ = false; }
+    LimpaFlag(const LimpaFlag&) = delete;
+    LimpaFlag& operator=(const LimpaFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+class Reentrada {
+public:
+    explicit Reentrada(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Reentrada() { flag_ = false; }
+    Reentrada(const Reentrada&) = delete;
+    Reentrada& operator=(const Reentrada&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+Impressao::Impressao(ContextoImpressao contexto) : c_(std::move(contexto)) {}
+
+qint64 Impressao::idDocumentoAtual() const {
+    const QVariant id = c_.qryNfSaidaGrade.value(QStringLiteral("ID_NFVENDA"));
+    if (id.isNull()) throw std::runtime_error("Could not convert variant of type (Null) into type (Integer)");
+    return id.toLongLong();
+}
+
+void Impressao::imprimirdocs() {
+    LimpaFlag limpa(imprimir);
+    executar();
+}
+
+void Impressao::executar() {
+    DadosRelatorio& d = c_.dados;
+    d.qryConcatClientes.close();
+    d.qryConcatClientes.open();
+
+    const ConfiguracaoImpressao config = ConfiguracaoImpressao::ler(
+        [this](const QString& chave) { return c_.ini.readString(kConfig, chave, QString()); });
+
+    const QString fim = c_.qryNfSaidaGrade.asString(QStringLiteral("FIM"));
+    const EscolhaModelo escolha = escolherModelo(fim, config);
+    const bool orcamento = usaOrcamento(escolha.consulta);
+    db::DataSet& consulta = orcamento ? d.qryOrcamento : d.qryNfSaida;
+    consulta.close();
+    consulta.setSql(textoConsulta(escolha.consulta));
+    consulta.setParam(QStringLiteral("codigo"), idDocumentoAtual());
+    consulta.open();
+
+    if (escolha.arquivo.isEmpty() || escolha.saida == Saida::Nenhuma) return;
+
+    report::Report& rel = c_.fRelPadrao;
+    rel.loadFromFile(QDir(c_.pastaRel).filePath(escolha.arquivo));
+    aplicar(escolha, config, consulta, orcamento);
+
+    if (!imprimir) {
+        rel.prepare();
+        c_.saida.visualizar(rel);
+        return;
+    }
+    if (escolha.saida == Saida::Padrao && !(c_.selecionarImpressora && c_.selecionarImpressora())) {
+        // Straight to the printer: no dialog, no windows of the engine's own. Silent mode stays on.
+        rel.setSilent(true);
+        rel.setShowPrintDialog(false);
+    }
+    rel.prepare();
+    c_.saida.imprimir(rel);
+}
+
+void Impressao::aplicar(const EscolhaModelo& escolha, const ConfiguracaoImpressao& config, db::DataSet& consulta,
+                        bool orcamento) {
+    report::Report& rel = c_.fRelPadrao;
+    auto coluna = [&](const QString& nome) { return consulta.fieldIndex(nome); };
+    for (Acrescimo a : escolha.acrescimos) {
+        switch (a) {
+            case Acrescimo::VarMostAp: rel.setVariable(QStringLiteral("varmostap"), config.zrMosApTotal); break;
+            case Acrescimo::TextoParcelas: {
+                QString texto;
+                // An order's receivables are not in the sales receivables: an "OR" document sharing its
+                // number with a sales document must not print that document's installments.
+                if (!orcamento) {
+                    texto = MontarParcelasContaReceber(
+                        consulta.asInteger(0, coluna(escolha.colunaId)), consulta.asMoney(0, coluna(escolha.colunaTotal)),
+                        consulta.asString(0, coluna(escolha.colunaFormaPag)),
+                        consulta.value(0, coluna(escolha.colunaEmissao)).toDateTime());
+                }
+                if (report::TextObject* memo = rel.findTextObject(QStringLiteral("MemoParcelas"))) {
+                    memo->setText(texto);
+                    memo->setVisible(!texto.isEmpty());
+                }
+                break;
+            }
+            case Acrescimo::MargensPdv: {
+                const MargensPdv m = converterMargensPdv(config.leftmargin, config.rightmargin, c_.locale);
+                if (report::Page* page = rel.findPage(QStringLiteral("Page1"))) {
+                    page->setLeftMargin(m.esquerda);
+                    page->setRightMargin(m.direita);
+                }
+                break;
+            }
+            case Acrescimo::PaginaMatricial: {
+                const PaginaMatricial p = lerPaginaMatricial(
+                    [this](const QString& chave, const QString& padrao) { return c_.ini.readString(kConfig, chave, padrao); },
+                    c_.locale);
+                if (report::Page* page = rel.findPage(QStringLiteral("Page1"))) {
+                    page->setLeftMargin(p.margemEsquerda);
+                    page->setRightMargin(p.margemDireita);
+                    page->setTopMargin(p.margemSuperior);
+                    page->setBottomMargin(p.margemInferior);
+                    page->setPaperHeight(p.alturaPapel);
+                }
+                if (p.mudaFonte()) rel.setFontSizeOfAllTextObjects(p.tamFonte);
+                break;
+            }
+            case Acrescimo::ValorExtenso: {
+                const Money total = consulta.asMoney(0, coluna(escolha.colunaTotal));
+                rel.setVariable(QStringLiteral("extenso"), literalExtenso(ValorPorExtenso(total)));
+                break;
+            }
+        }
+    }
+}
+
+QString Impressao::MontarParcelasContaReceber(qint64 AIdNfVenda, Money ATotal, const QString& AFormaPag,
+                                              const QDateTime& ADataEmissao) {
+    db::DataSet consulta(c_.tr);
+    consulta.setSql(QString::fromUtf8(kSqlParcelasContaReceber));
+    consulta.setParam(QStringLiteral("id"), AIdNfVenda);
+    consulta.open();
+    QList<Parcela> parcelas;
+    for (int r = 0; r < consulta.rowCount(); ++r) parcelas.append({consulta.value(r, 0).toDate(), consulta.asMoney(r, 1)});
+    return montarTextoParcelas(AFormaPag, ATotal, ADataEmissao.date(), parcelas, c_.locale);
+}
+
+void Impressao::imprimirstatus() {
+    db::Statement status(c_.tr);
+    const bool orcamento = ehOrcamento(c_.qryNfSaidaGrade.asString(QStringLiteral("FIM")));
+    status.setSql(orcamento ? QStringLiteral("update tb_pedido_venda set statusimp = 1 where id_pedido = :id")
+                            : QStringLiteral("update tb_nfvenda set statusimp = 1 where id_nfvenda = :id"));
+    status.setParam(QStringLiteral("id"), idDocumentoAtual());
+    status.execute();
+    if (c_.tr.isActive()) c_.tr.commitRetaining();
+    c_.qryNfSaidaGrade.close();
+    c_.qryNfSaidaGrade.open();
+}
+
+void Impressao::Timer1Timer() {
+    if (passando_) return;
+    Reentrada reentrada(passando_);
+    db::DataSet& lista = c_.qryNfSaidaGrade;
+    lista.close();
+    lista.open();
+    lista.first();
+    int linha = 0;
+    while (linha < lista.rowCount()) {
+        lista.setCurrentRow(linha);
+        if (lista.asString(QStringLiteral("STATUSIMP")) == QLatin1String("Impresso")) {
+            ++linha;
+            continue;
+        }
+        const QVariant id = lista.value(QStringLiteral("ID_NFVENDA"));
+        const QString fim = lista.asString(QStringLiteral("FIM"));
+        imprimirstatus();
+        // The list was reopened; find the document again by identifier and kind together, since an
+        // order and a sales document may share an identifier.
+        if (!lista.locate(QStringList{QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")}, {id, fim})) {
+            ++linha;  // no longer listed (changed elsewhere meanwhile): pass over it
+            continue;
+        }
+        linha = lista.currentRow();
+        imprimir = true;
+        imprimirdocs();
+        ++linha;
+    }
+    lista.first();
+}
+
+}  // namespace printing
