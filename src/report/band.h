@@ -1,0 +1,43 @@
+#pragma once
+
+#include "report/objects.h"
+
+namespace report {
+
+enum class BandKind {
+    ReportTitle,
+    PageHeader,
+    Header,
+    GroupHeader,
+    MasterData,
+    DetailData,
+    SubdetailData,
+    Footer,
+    GroupFooter,
+    ReportSummary,
+    PageFooter,
+    Child,
+};
+
+class Band : public Object {
+public:
+    explicit Band(BandKind kind) : Object(ObjectKind::Band), bandKind(kind) {}
+
+    bool isDataBand() const;
+
+    BandKind bandKind;
+    QString dataSetName;  // data bands
+    int rowCount = 1;     // data bands without a data set repeat this many times
+    bool hasRowCount = false;
+    QString condition;  // group headers
+    QString childName;  // the TfrxChild printed right after this band
+    bool stretched = false;
+    bool startNewPage = false;
+    bool printOnFirstPage = true;   // page headers
+    bool reprintOnNewPage = false;  // headers and group headers
+    bool printIfDetailEmpty = false;
+
+    std::vector<std::unique_ptr<Object>> objects;
+};
+
+}  // namespace report

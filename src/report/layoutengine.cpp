@@ -1,0 +1,909 @@
+#include "report/layoutengine.h"
+
+#include "report/evaluator.h"
+#include "report/expressionerror.h"
+#include "report/formatter.h"
+#include "report/textexpression.h"
+#include "report/textmetrics.h"
+#include "report/units.h"
+
+#include <QDate>
+#include <QSet>
+#include <QTime>
+#include <algorithm>
+#include <limits>
+
+namespace report {
+namespace {
+
+// A data band with what belongs to it: its group headers (outermost first) and footers (innermost
+// first), its header and footer, and the data bands that print under each of its rows.
+struct DataNode {
+    const Band* band = nullptr;
+    DataNode* parent = nullptr;
+    std::vector<const Band*> groupHeaders;
+    std::vector<const Band*> groupFooters;
+    const Band* header = nullptr;
+    const Band* footer = nullptr;
+    std::vector<DataNode*> details;
+};
+
+struct PageBands {
+    std::vector<const Band*> titles, pageHeaders, summaries, pageFooters;
+    std::vector<std::unique_ptr<DataNode>> nodes;
+    std::vector<DataNode*> roots;
+    QHash<QString, const Band*> children;
+};
+
+struct Accumulator {
+    double sum = 0;
+    qint64 count = 0;
+    Value min, max;
+    bool allIntegers = true;
+    qint64 intSum = 0;
+    bool overflow = false;
+
+    void add(const Value& v) {
+        if (v.isNull()) return;
+        ++count;
+        if (v.isInteger() && allIntegers && !overflow) {
+            if (__builtin_add_overflow(intSum, v.toInt64(), &intSum)) overflow = true;
+        } else {
+            allIntegers = false;
+        }
+        sum += v.toDouble();
+        if (min.isNull() || v.toDouble() < min.toDouble()) min = Value(v.data);
+        if (max.isNull() || v.toDouble() > max.toDouble()) max = Value(v.data);
+    }
+};
+
+struct AggregateScopes {
+    Accumulator total, group, band;
+};
+
+enum class Scope { Total, Group, Band };
+
+struct SourceState {
+    DataSource* source = nullptr;
+    int row = 0;
+    int rows = 0;
+    QHash<QString, int> fields;  // field name -> column, -1 when missing
+};
+
+}  // namespace
+
+class LayoutEngine::Impl : public EvaluationContext {
+public:
+    Impl(const ReportTemplate& t, const QHash<QString, DataSource*>& s, const QLocale& l)
+        : tmpl(t), sources(s), loc(l) {
+        compileAll();
+    }
+
+    // ---- EvaluationContext ----
+    const QLocale& locale() const override { return loc; }
+
+    Value field(const QString& dataSet, const QString& name) override {
+        SourceState* st = state(dataSet);
+        if (!st)
+            throw ExpressionError(ExpressionError::Kind::UnknownName,
+                                  QStringLiteral("unknown data set %1").arg(dataSet));
+        auto it = st->fields.find(name);
+        if (it == st->fields.end()) {
+            const QStringList names = st->source->fieldNames();
+            int idx = int(names.indexOf(name));
+            if (idx < 0)
+                for (int k = 0; k < names.size() && idx < 0; ++k)
+                    if (names[k].compare(name, Qt::CaseInsensitive) == 0) idx = k;
+            it = st->fields.insert(name, idx);
+        }
+        if (*it < 0)
+            throw ExpressionError(ExpressionError::Kind::UnknownName,
+                                  QStringLiteral("%1 has no field %2").arg(dataSet, name));
+        if (st->row < 0 || st->row >= st->rows) return Value();
+        Value v(st->source->value(st->row, *it));
+        if (v.isNull()) return Value();
+        v.display = st->source->displayText(st->row, *it);
+        v.hasDisplay = true;
+        return v;
+    }
+
+    std::optional<Value> name(const QString& n) override {
+        const QString upper = n.toUpper();
+        auto vit = variableIndex.constFind(upper);
+        if (vit != variableIndex.constEnd()) return variable(*vit);
+        if (upper == QLatin1String("PAGE#") || upper == QLatin1String("PAGE"))
+            return Value(QVariant(qint64(pageNumber)));
+        if (upper == QLatin1String("TOTALPAGES#") || upper == QLatin1String("TOTALPAGES")) {
+            usesTotalPages = true;
+            return Value(QVariant(qint64(totalPages > 0 ? totalPages : pageNumber)));
+        }
+        if (upper == QLatin1String("LINE#") || upper == QLatin1String("LINE"))
+            return Value(QVariant(qint64(lineNumber)));
+        if (upper == QLatin1String("DATE")) return Value(QVariant(today));
+        if (upper == QLatin1String("TIME")) return Value(QVariant(now));
+        return std::nullopt;
+    }
+
+    Value aggregate(const Node& call) override {
+        auto it = aggregateTargets.constFind(&call);
+        if (it == aggregateTargets.constEnd())
+            throw ExpressionError(ExpressionError::Kind::Runtime,
+                                  QStringLiteral("%1 needs a data band").arg(call.name));
+        const AggregateScopes& scopes = accumulators[&call];
+        const Accumulator& a = currentScope == Scope::Group  ? scopes.group
+                               : currentScope == Scope::Band ? scopes.band
+                                                             : scopes.total;
+        if (call.name == QLatin1String("COUNT")) return Value(QVariant(a.count));
+        if (call.name == QLatin1String("SUM")) {
+            if (a.allIntegers && !a.overflow) return Value(QVariant(a.intSum));
+            return Value(QVariant(a.sum));
+        }
+        if (call.name == QLatin1String("AVG")) return a.count ? Value(QVariant(a.sum / double(a.count))) : Value();
+        if (call.name == QLatin1String("MIN")) return a.min;
+        return a.max;
+    }
+
+    // ---- data ----
+    SourceState* state(const QString& name) {
+        auto it = states.find(name);
+        if (it != states.end()) return it->source ? &*it : nullptr;
+        SourceState st;
+        st.source = sources.value(name);
+        if (!st.source)
+            for (auto s = sources.constBegin(); s != sources.constEnd(); ++s)
+                if (s.key().compare(name, Qt::CaseInsensitive) == 0) st.source = s.value();
+        if (st.source) st.rows = std::max(0, st.source->rowCount());
+        it = states.insert(name, st);
+        return it->source ? &*it : nullptr;
+    }
+
+    Value variable(int index) {
+        const Variable& v = tmpl.variables[size_t(index)];
+        if (evaluatingVariables.contains(index))
+            throw ExpressionError(ExpressionError::Kind::Runtime,
+                                  QStringLiteral("variable %1 refers to itself").arg(v.name));
+        const Expression& e = variableExpressions[size_t(index)];
+        if (e.isEmpty()) return Value(QVariant(v.value));
+        evaluatingVariables.insert(index);
+        try {
+            Value r = evaluate(*e.root(), *this);
+            evaluatingVariables.remove(index);
+            return r;
+        } catch (const ExpressionError& err) {
+            evaluatingVariables.remove(index);
+            // A value that is not an expression is meant as text ("Sim", "Não").
+            if (err.kind() == ExpressionError::Kind::Runtime) throw;
+            return Value(QVariant(v.value));
+        }
+    }
+
+    void report(const QString& message) {
+        if (!messageSet.contains(message)) {
+            messageSet.insert(message);
+            messageList << message;
+        }
+    }
+
+    // ---- compiling ----
+    void compileObjects(const std::vector<std::unique_ptr<Object>>& objects) {
+        for (const auto& o : objects) {
+            if (o->kind() == ObjectKind::Text) {
+                const auto* t = static_cast<const TextObject*>(o.get());
+                CompiledText c;
+                if (t->allowExpressions) {
+                    c = compileText(t->text());
+                } else {
+                    TextPart p;
+                    p.literal = t->text();
+                    c.parts.push_back(p);
+                }
+                c.collectDataSets(used);
+                texts.insert(t, std::move(c));
+            } else if (o->kind() == ObjectKind::Picture) {
+                const auto* p = static_cast<const PictureObject*>(o.get());
+                if (!p->dataSetName.isEmpty() && !used.contains(p->dataSetName)) used << p->dataSetName;
+            }
+        }
+    }
+
+    void compileAll() {
+        today = QDate::currentDate();
+        now = QTime::currentTime();
+        for (const QString& n : tmpl.dataSetNames)
+            if (!used.contains(n)) used << n;
+        for (size_t i = 0; i < tmpl.variables.size(); ++i) {
+            variableIndex.insert(tmpl.variables[i].name.toUpper(), int(i));
+            Expression e;
+            try {
+                e = Expression::parse(tmpl.variables[i].value);
+                e.collectDataSets(used);
+            } catch (const ExpressionError&) {
+                e = Expression();
+            }
+            variableExpressions.push_back(e);
+        }
+        for (const auto& pg : tmpl.pages) {
+            compileObjects(pg->objects);
+            for (const auto& band : pg->bands) {
+                if (!band->dataSetName.isEmpty() && !used.contains(band->dataSetName)) used << band->dataSetName;
+                compileObjects(band->objects);
+                if (band->bandKind == BandKind::GroupHeader) {
+                    Expression e;
+                    try {
+                        e = Expression::parse(band->condition);
+                        e.collectDataSets(used);
+                    } catch (const ExpressionError& err) {
+                        report(QStringLiteral("%1: condition %2: %3").arg(band->name, band->condition, err.text()));
+                    }
+                    conditions.insert(band.get(), e);
+                }
+            }
+        }
+        collectAggregates();
+    }
+
+    void collectAggregateNodes(const Node* n, std::vector<const Node*>& out) {
+        if (!n) return;
+        if (n->type == Node::Type::Call && isAggregateFunction(n->name)) out.push_back(n);
+        for (const auto& a : n->args) collectAggregateNodes(a.get(), out);
+    }
+
+    void collectAggregates() {
+        std::vector<const Node*> nodes;
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            for (const auto& p : it->parts)
+                if (p.isExpression && !p.expression.isEmpty()) collectAggregateNodes(p.expression.root(), nodes);
+        for (const auto& e : variableExpressions) collectAggregateNodes(e.root(), nodes);
+        QHash<QString, const Band*> dataBands;
+        const Band* firstDataBand = nullptr;
+        for (const auto& pg : tmpl.pages)
+            for (const auto& band : pg->bands)
+                if (band->isDataBand()) {
+                    dataBands.insert(band->name.toUpper(), band.get());
+                    if (!firstDataBand) firstDataBand = band.get();
+                }
+        for (const Node* n : nodes) {
+            // COUNT(Band); SUM(expr, Band); SUM(expr) reads the first data band.
+            const Node* bandArg = nullptr;
+            if (n->name == QLatin1String("COUNT"))
+                bandArg = n->args.empty() ? nullptr : n->args[0].get();
+            else if (n->args.size() >= 2)
+                bandArg = n->args[1].get();
+            const Band* target = firstDataBand;
+            if (bandArg) {
+                target = bandArg->type == Node::Type::Name ? dataBands.value(bandArg->name.toUpper()) : nullptr;
+            }
+            if (n->name != QLatin1String("COUNT") && n->args.empty()) target = nullptr;
+            if (!target) continue;
+            aggregateTargets.insert(n, target);
+            aggregatesOfBand[target].push_back(n);
+        }
+    }
+
+    void accumulate(const Band* band) {
+        auto it = aggregatesOfBand.constFind(band);
+        if (it == aggregatesOfBand.constEnd()) return;
+        for (const Node* n : *it) {
+            Value v(QVariant(qint64(1)));
+            if (n->name != QLatin1String("COUNT")) {
+                try {
+                    v = evaluate(*n->args[0], *this);
+                } catch (const ExpressionError& e) {
+                    report(QStringLiteral("%1: %2").arg(n->name, e.text()));
+                    continue;
+                }
+            }
+            AggregateScopes& s = accumulators[n];
+            s.total.add(v);
+            s.group.add(v);
+            s.band.add(v);
+        }
+    }
+
+    void resetScope(const Band* band, Scope scope) {
+        auto it = aggregatesOfBand.constFind(band);
+        if (it == aggregatesOfBand.constEnd()) return;
+        for (const Node* n : *it) {
+            AggregateScopes& s = accumulators[n];
+            if (scope == Scope::Group)
+                s.group = Accumulator();
+            else
+                s.band = Accumulator();
+        }
+    }
+
+    void resetScopeBelow(const DataNode* node, Scope scope) {
+        resetScope(node->band, scope);
+        for (const DataNode* d : node->details) resetScopeBelow(d, scope);
+    }
+
+    // ---- band structure ----
+    PageBands structure(const Page& pg) {
+        PageBands pb;
+        std::vector<const Band*> sorted;
+        for (const auto& b : pg.bands) sorted.push_back(b.get());
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Band* a, const Band* b) { return a->top < b->top; });
+        std::vector<const Band*> pendingGroups;
+        const Band* pendingHeader = nullptr;
+        DataNode* lastMaster = nullptr;
+        DataNode* lastDetail = nullptr;
+        DataNode* lastData = nullptr;
+        for (const Band* b : sorted) {
+            switch (b->bandKind) {
+                case BandKind::ReportTitle:
+                    pb.titles.push_back(b);
+                    break;
+                case BandKind::PageHeader:
+                    pb.pageHeaders.push_back(b);
+                    break;
+                case BandKind::ReportSummary:
+                    pb.summaries.push_back(b);
+                    break;
+                case BandKind::PageFooter:
+                    pb.pageFooters.push_back(b);
+                    break;
+                case BandKind::Child:
+                    pb.children.insert(b->name, b);
+                    break;
+                case BandKind::GroupHeader:
+                    pendingGroups.push_back(b);
+                    break;
+                case BandKind::Header:
+                    pendingHeader = b;
+                    break;
+                case BandKind::MasterData:
+                case BandKind::DetailData:
+                case BandKind::SubdetailData: {
+                    auto node = std::make_unique<DataNode>();
+                    node->band = b;
+                    node->groupHeaders = pendingGroups;
+                    node->header = pendingHeader;
+                    pendingGroups.clear();
+                    pendingHeader = nullptr;
+                    DataNode* parent = nullptr;
+                    if (b->bandKind == BandKind::DetailData)
+                        parent = lastMaster;
+                    else if (b->bandKind == BandKind::SubdetailData)
+                        parent = lastDetail ? lastDetail : lastMaster;
+                    node->parent = parent;
+                    if (parent)
+                        parent->details.push_back(node.get());
+                    else
+                        pb.roots.push_back(node.get());
+                    if (b->bandKind == BandKind::MasterData || !parent) {
+                        lastMaster = node.get();
+                        lastDetail = nullptr;
+                    } else if (b->bandKind == BandKind::DetailData) {
+                        lastDetail = node.get();
+                    }
+                    lastData = node.get();
+                    pb.nodes.push_back(std::move(node));
+                    break;
+                }
+                case BandKind::Footer: {
+                    DataNode* n = lastData;
+                    while (n && n->footer) n = n->parent;
+                    if (n) n->footer = b;
+                    break;
+                }
+                case BandKind::GroupFooter: {
+                    DataNode* n = lastData;
+                    while (n && n->groupFooters.size() >= n->groupHeaders.size()) n = n->parent;
+                    if (n) n->groupFooters.push_back(b);
+                    break;
+                }
+            }
+        }
+        return pb;
+    }
+
+    // ---- rendering a band ----
+    struct Rendered {
+        double height = 0;
+        std::vector<PreparedItem> items;  // relative to the band's top-left corner
+    };
+
+    QString expand(const TextObject& t, const Band* band) {
+        const CompiledText& c = texts[&t];
+        QString out;
+        for (const TextPart& p : c.parts) {
+            if (!p.isExpression) {
+                out += p.literal;
+                continue;
+            }
+            if (!p.error.isEmpty()) {
+                report(QStringLiteral("%1: %2").arg(t.name, p.error));
+                continue;
+            }
+            try {
+                const Value v = evaluate(*p.expression.root(), *this);
+                if (p.hasFormat)
+                    out += applyDisplayFormat(p.format, v, loc, t.hideZeros);
+                else if (t.displayFormat.kind != DisplayFormat::Kind::Text || t.hideZeros)
+                    out += applyDisplayFormat(t.displayFormat, v, loc, t.hideZeros);
+                else
+                    out += v.toText(loc);
+            } catch (const ExpressionError& e) {
+                report(QStringLiteral("%1%2: [%3]: %4")
+                           .arg(band ? band->name + QLatin1Char('.') : QString(), t.name, p.literal, e.text()));
+            }
+        }
+        return out;
+    }
+
+    QImage picture(const PictureObject& p) {
+        if (p.dataSetName.isEmpty() || p.dataField.isEmpty()) return QImage();
+        try {
+            const Value v = field(p.dataSetName, p.dataField);
+            if (v.isNull()) return QImage();
+            const QByteArray bytes = v.data.toByteArray();
+            const SourceState* st = state(p.dataSetName);
+            const QString key = QStringLiteral("%1\x1f%2\x1f%3").arg(p.dataSetName, p.dataField).arg(st ? st->row : 0);
+            auto it = pictures.constFind(key);
+            if (it != pictures.constEnd()) return *it;
+            QImage img = QImage::fromData(bytes);
+            pictures.insert(key, img);
+            return img;
+        } catch (const ExpressionError& e) {
+            report(QStringLiteral("%1: %2").arg(p.name, e.text()));
+            return QImage();
+        }
+    }
+
+    Rendered render(const Band* band, const std::vector<std::unique_ptr<Object>>& objects, double designedHeight,
+                    bool stretch) {
+        Rendered r;
+        r.height = designedHeight;
+        struct Grow {
+            double top, bottom, left, right, delta;
+        };
+        std::vector<Grow> grows;
+        std::vector<std::pair<size_t, const TextObject*>> maxHeight;
+        // First the texts and their growth, then the shift of what stands below a grown text.
+        std::vector<std::pair<const Object*, PreparedItem>> placed;
+        for (const auto& o : objects) {
+            if (!o->visible) continue;  // hidden objects take no ink
+            switch (o->kind()) {
+                case ObjectKind::Text: {
+                    const auto& t = static_cast<const TextObject&>(*o);
+                    TextItem item;
+                    item.rect = t.rect();
+                    item.text = expand(t, band);
+                    item.font = t.font;
+                    item.color = t.fontColor;
+                    item.alignment = t.alignment;
+                    item.wordWrap = t.wordWrap;
+                    item.gapX = t.gapX;
+                    item.gapY = t.gapY;
+                    item.frame = t.frame;
+                    item.fill = t.fill;
+                    item.objectName = t.name;
+                    item.bandName = band ? band->name : QString();
+                    if (stretch && t.stretchMode == StretchMode::ActualHeight) {
+                        const double need =
+                            textHeight(item.text, t.font, t.width - 2 * t.gapX, textFlags(t.alignment, t.wordWrap)) +
+                            2 * t.gapY;
+                        if (need > t.height) {
+                            grows.push_back({t.top, t.top + t.height, t.left, t.left + t.width, need - t.height});
+                            item.rect.setHeight(need);
+                        }
+                    }
+                    if (stretch && t.stretchMode == StretchMode::MaxHeight) maxHeight.push_back({placed.size(), &t});
+                    placed.emplace_back(o.get(), std::move(item));
+                    break;
+                }
+                case ObjectKind::Line: {
+                    const auto& l = static_cast<const LineObject&>(*o);
+                    LineItem item;
+                    item.line = QLineF(l.left, l.top, l.left + l.width, l.top + l.height);
+                    item.pen = l.frame;
+                    item.objectName = l.name;
+                    placed.emplace_back(o.get(), std::move(item));
+                    break;
+                }
+                case ObjectKind::Shape: {
+                    const auto& s = static_cast<const ShapeObject&>(*o);
+                    ShapeItem item{s.rect(), s.shape, s.curve, s.frame, s.fill, s.name};
+                    placed.emplace_back(o.get(), std::move(item));
+                    break;
+                }
+                case ObjectKind::Picture: {
+                    const auto& p = static_cast<const PictureObject&>(*o);
+                    PictureItem item{p.rect(), picture(p), p.center, p.stretched, p.keepAspectRatio, p.name};
+                    placed.emplace_back(o.get(), std::move(item));
+                    break;
+                }
+                case ObjectKind::Gradient: {
+                    const auto& g = static_cast<const GradientObject&>(*o);
+                    GradientItem item{g.rect(), g.startColor, g.endColor, g.horizontal, g.frame, g.name};
+                    placed.emplace_back(o.get(), std::move(item));
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        if (!grows.empty()) {
+            for (auto& [obj, item] : placed) {
+                double shift = 0;
+                for (const Grow& g : grows)
+                    if (obj->top >= g.bottom - 0.5 && obj->left < g.right &&
+                        obj->left + std::max(obj->width, 1.0) > g.left)
+                        shift = std::max(shift, g.delta);
+                if (shift <= 0) continue;
+                std::visit(
+                    [shift](auto& it) {
+                        if constexpr (std::is_same_v<std::decay_t<decltype(it)>, LineItem>)
+                            it.line.translate(0, shift);
+                        else
+                            it.rect.translate(0, shift);
+                    },
+                    item);
+            }
+            for (const auto& [obj, item] : placed) {
+                double lowest = 0;
+                std::visit(
+                    [&lowest](const auto& it) {
+                        if constexpr (std::is_same_v<std::decay_t<decltype(it)>, LineItem>)
+                            lowest = std::max(it.line.y1(), it.line.y2());
+                        else
+                            lowest = it.rect.bottom();
+                    },
+                    item);
+                r.height = std::max(r.height, lowest);
+            }
+        }
+        for (const auto& [index, t] : maxHeight) {
+            auto& item = std::get<TextItem>(placed[index].second);
+            item.rect.setHeight(std::max(item.rect.height(), r.height - item.rect.top()));
+        }
+        r.items.reserve(placed.size());
+        for (auto& [obj, item] : placed) r.items.push_back(std::move(item));
+        return r;
+    }
+
+    // ---- pages ----
+    void addItems(std::vector<PreparedItem>& items, double dx, double dy) {
+        PreparedPage& sheet = pages.back();
+        for (auto& item : items) {
+            std::visit(
+                [dx, dy](auto& it) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(it)>, LineItem>)
+                        it.line.translate(dx, dy);
+                    else
+                        it.rect.translate(dx, dy);
+                },
+                item);
+            sheet.items.push_back(std::move(item));
+        }
+    }
+
+    double pageFooterHeight() const {
+        double h = 0;
+        for (const Band* b : bands->pageFooters)
+            if (b->visible) h += b->height;
+        return h;
+    }
+
+    void startSheet() {
+        PreparedPage p;
+        p.sizeMm = QSizeF(page->paperWidth, page->paperHeight);
+        pages.push_back(std::move(p));
+        ++pageNumber;
+        ++sheetsOfPage;
+        y = mmToPx(page->topMargin);
+        bottom = mmToPx(page->paperHeight - page->bottomMargin) - pageFooterHeight();
+        fresh = true;
+        {
+            Scope saved = currentScope;
+            currentScope = Scope::Total;
+            Rendered r = render(nullptr, page->objects, 0, false);
+            addItems(r.items, mmToPx(page->leftMargin), mmToPx(page->topMargin));
+            currentScope = saved;
+        }
+        const bool first = sheetsOfPage == 1;
+        if (first && page->titleBeforeHeader) printTitles();
+        for (const Band* b : bands->pageHeaders)
+            if (!first || b->printOnFirstPage) place(b, false);
+        if (first && !page->titleBeforeHeader) printTitles();
+        for (const Band* b : reprint) place(b, false);
+        fresh = true;
+    }
+
+    void printTitles() {
+        for (const Band* b : bands->titles) place(b, false);
+    }
+
+    void endSheet() {
+        double footerY = mmToPx(page->paperHeight - page->bottomMargin);
+        const Scope saved = currentScope;
+        currentScope = Scope::Total;
+        // Footers stack upward from the bottom margin, the last one lowest.
+        std::vector<Rendered> rendered;
+        for (const Band* b : bands->pageFooters)
+            if (b->visible) rendered.push_back(render(b, b->objects, b->height, b->stretched));
+        double total = 0;
+        for (const auto& r : rendered) total += r.height;
+        double yy = footerY - total;
+        size_t k = 0;
+        for (const Band* b : bands->pageFooters) {
+            if (!b->visible) continue;
+            addItems(rendered[k].items, mmToPx(page->leftMargin) + b->left, yy);
+            yy += rendered[k].height;
+            ++k;
+        }
+        currentScope = saved;
+    }
+
+    void newSheet() {
+        endSheet();
+        startSheet();
+    }
+
+    // Places a band at the cursor, moving to a new sheet when it does not fit.
+    void place(const Band* b, bool mayBreak = true) {
+        if (!b || !b->visible) return;
+        if (mayBreak && b->startNewPage && !fresh) newSheet();
+        Rendered r = render(b, b->objects, b->height, b->stretched);
+        if (mayBreak && y + r.height > bottom + 0.01 && !fresh) {
+            newSheet();
+            // Page numbers may have changed with the break: draw the band again on its own sheet.
+            r = render(b, b->objects, b->height, b->stretched);
+        }
+        addItems(r.items, mmToPx(page->leftMargin) + b->left, y);
+        y += r.height;
+        if (mayBreak) fresh = false;
+        if (!b->childName.isEmpty()) {
+            const Band* child = bands->children.value(b->childName);
+            if (child && child != b && childDepth < 16) {
+                ++childDepth;
+                place(child, mayBreak);
+                --childDepth;
+            }
+        }
+    }
+
+    void placeWithScope(const Band* b, Scope s) {
+        const Scope saved = currentScope;
+        currentScope = s;
+        place(b);
+        currentScope = saved;
+    }
+
+    QVariant conditionValue(const Band* groupHeader) {
+        const Expression& e = conditions[groupHeader];
+        if (e.isEmpty()) return QVariant();
+        try {
+            const Value v = evaluate(*e.root(), *this);
+            return v.isNull() ? QVariant()
+                              : QVariant(v.toText(loc) + QLatin1Char('\x1f') + QString::number(v.data.typeId()));
+        } catch (const ExpressionError& err) {
+            report(QStringLiteral("%1: condition %2: %3").arg(groupHeader->name, groupHeader->condition, err.text()));
+            return QVariant();
+        }
+    }
+
+    static bool sameDataSet(const DataNode* a, const DataNode* b) {
+        return a && b && !a->band->dataSetName.isEmpty() &&
+               a->band->dataSetName.compare(b->band->dataSetName, Qt::CaseInsensitive) == 0;
+    }
+
+    bool hasSameDataSetDetail(const DataNode* node) const {
+        for (const DataNode* d : node->details)
+            if (sameDataSet(node, d)) return true;
+        return false;
+    }
+
+    void printNode(const DataNode* node, int begin, int end, bool runGiven) {
+        const Band* band = node->band;
+        SourceState* st = nullptr;
+        if (!band->dataSetName.isEmpty()) {
+            st = state(band->dataSetName);
+            if (!st) {
+                report(QStringLiteral("%1: unknown data set %2").arg(band->name, band->dataSetName));
+                return;
+            }
+            if (!runGiven) {
+                begin = 0;
+                end = st->rows;
+            }
+        } else {
+            begin = 0;
+            end = band->hasRowCount ? band->rowCount : 1;
+        }
+        if (begin >= end) return;
+        resetScopeBelow(node, Scope::Band);
+        const int savedLine = lineNumber;
+        auto setRow = [&](int row) {
+            if (st) st->row = row;
+            lineNumber = row - begin + 1;
+        };
+        setRow(begin);
+        if (node->header) {
+            placeWithScope(node->header, Scope::Band);
+            if (node->header->reprintOnNewPage) reprint.push_back(node->header);
+        }
+        const size_t groups = node->groupHeaders.size();
+        std::vector<QVariant> values(groups);
+        size_t open = 0;
+        const bool runs = st && hasSameDataSetDetail(node);
+        auto closeGroups = [&](size_t downTo) {
+            while (open > downTo) {
+                --open;
+                const size_t footerIndex = groups - 1 - open;
+                if (footerIndex < node->groupFooters.size())
+                    placeWithScope(node->groupFooters[footerIndex], Scope::Group);
+                const Band* gh = node->groupHeaders[open];
+                if (gh->reprintOnNewPage) {
+                    auto it = std::find(reprint.begin(), reprint.end(), gh);
+                    if (it != reprint.end()) reprint.erase(it);
+                }
+            }
+        };
+        int i = begin;
+        while (i < end) {
+            setRow(i);
+            size_t changed = groups;
+            for (size_t g = 0; g < groups; ++g) {
+                if (g >= open || conditionValue(node->groupHeaders[g]) != values[g]) {
+                    changed = g;
+                    break;
+                }
+            }
+            if (changed < groups) {
+                if (open > changed && i > begin) {
+                    // Group footers read the last row of the group that ends.
+                    setRow(i - 1);
+                    closeGroups(changed);
+                    setRow(i);
+                } else {
+                    closeGroups(changed);
+                }
+                for (size_t g = changed; g < groups; ++g) {
+                    values[g] = conditionValue(node->groupHeaders[g]);
+                    resetScopeBelow(node, Scope::Group);
+                    placeWithScope(node->groupHeaders[g], Scope::Group);
+                    if (node->groupHeaders[g]->reprintOnNewPage) reprint.push_back(node->groupHeaders[g]);
+                }
+                open = groups;
+            }
+            int j = i + 1;
+            if (runs) {
+                // The master heads a run of rows that ends where one of its groups changes; its detail
+                // band on the same data set prints every row of the run.
+                while (j < end) {
+                    setRow(j);
+                    bool same = true;
+                    for (size_t g = 0; g < groups && same; ++g)
+                        same = conditionValue(node->groupHeaders[g]) == values[g];
+                    if (!same) break;
+                    ++j;
+                }
+                setRow(i);
+            }
+            accumulate(band);
+            ++rowsPrinted;
+            place(band);
+            for (const DataNode* d : node->details) {
+                if (sameDataSet(node, d))
+                    printNode(d, i, j, true);
+                else
+                    printNode(d, 0, 0, false);
+                setRow(i);
+            }
+            if (runs) setRow(j - 1);
+            i = j;
+        }
+        setRow(end - 1);
+        closeGroups(0);
+        if (node->footer) placeWithScope(node->footer, Scope::Band);
+        if (node->header && node->header->reprintOnNewPage) {
+            auto it = std::find(reprint.begin(), reprint.end(), node->header);
+            if (it != reprint.end()) reprint.erase(it);
+        }
+        lineNumber = savedLine;
+    }
+
+    void printPage(const Page& p) {
+        PageBands pb = structure(p);
+        page = &p;
+        bands = &pb;
+        sheetsOfPage = 0;
+        rowsPrinted = 0;
+        reprint.clear();
+        const size_t firstSheet = pages.size();
+        const int firstPageNumber = pageNumber;
+        startSheet();
+        for (const DataNode* root : pb.roots) printNode(root, 0, 0, false);
+        for (const Band* s : pb.summaries) placeWithScope(s, Scope::Total);
+        endSheet();
+        bool anyDataBand = false;
+        for (const auto& b : p.bands) anyDataBand = anyDataBand || b->isDataBand();
+        if (!p.printIfEmpty && anyDataBand && rowsPrinted == 0) {
+            // A page that says so is not printed when none of its data bands had a row.
+            pages.erase(pages.begin() + qsizetype(firstSheet), pages.end());
+            pageNumber = firstPageNumber;
+        }
+        bands = nullptr;
+        page = nullptr;
+    }
+
+    PreparedPages pass() {
+        pages.clear();
+        pageNumber = 0;
+        states.clear();
+        accumulators.clear();
+        for (const auto& p : tmpl.pages)
+            if (p->visible) printPage(*p);
+        return std::move(pages);
+    }
+
+    const ReportTemplate& tmpl;
+    const QHash<QString, DataSource*>& sources;
+    QLocale loc;
+    QDate today;
+    QTime now;
+
+    QStringList used;
+    QHash<const TextObject*, CompiledText> texts;
+    QHash<const Band*, Expression> conditions;
+    std::vector<Expression> variableExpressions;
+    QHash<QString, int> variableIndex;
+    QSet<int> evaluatingVariables;
+    QHash<const Node*, const Band*> aggregateTargets;
+    QHash<const Band*, std::vector<const Node*>> aggregatesOfBand;
+    QHash<const Node*, AggregateScopes> accumulators;
+    QHash<QString, QImage> pictures;
+    QHash<QString, SourceState> states;
+
+    QStringList messageList;
+    QSet<QString> messageSet;
+
+    PreparedPages pages;
+    const Page* page = nullptr;
+    const PageBands* bands = nullptr;
+    std::vector<const Band*> reprint;
+    int pageNumber = 0;
+    int totalPages = 0;
+    int sheetsOfPage = 0;
+    int lineNumber = 0;
+    int rowsPrinted = 0;
+    int childDepth = 0;
+    bool usesTotalPages = false;
+    bool fresh = true;
+    double y = 0;
+    double bottom = 0;
+    Scope currentScope = Scope::Total;
+};
+
+LayoutEngine::LayoutEngine(const ReportTemplate& tmpl, const QHash<QString, DataSource*>& sources,
+                           const QLocale& locale)
+    : d(std::make_unique<Impl>(tmpl, sources, locale)) {}
+
+LayoutEngine::~LayoutEngine() = default;
+
+QStringList LayoutEngine::usedDataSets() const {
+    QStringList out;
+    for (const QString& n : d->used)
+        if (d->sources.contains(n)) out << n;
+    return out;
+}
+
+PreparedPages LayoutEngine::run() {
+    d->usesTotalPages = false;
+    PreparedPages pages = d->pass();
+    if (d->usesTotalPages) {
+        // The total is known only at the end: prepare once more with it.
+        d->totalPages = int(pages.size());
+        d->messageList.clear();
+        d->messageSet.clear();
+        pages = d->pass();
+    }
+    return pages;
+}
+
+QStringList LayoutEngine::messages() const {
+    return d->messageList;
+}
+
+}  // namespace report

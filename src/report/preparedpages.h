@@ -1,0 +1,80 @@
+#pragma once
+
+#include "report/objects.h"
+
+#include <QImage>
+#include <QLineF>
+#include <QRectF>
+#include <QSizeF>
+#include <variant>
+#include <vector>
+
+namespace report {
+
+// What preparation produces and what every output draws. Coordinates are pixels at 96 per inch from
+// the top-left corner of the sheet (margins included).
+
+struct TextItem {
+    QRectF rect;
+    QString text;
+    QFont font;
+    QColor color;
+    Qt::Alignment alignment;
+    bool wordWrap = true;
+    double gapX = 2;
+    double gapY = 1;
+    Frame frame;
+    QColor fill;
+    QString objectName;
+    QString bandName;
+};
+
+struct LineItem {
+    QLineF line;
+    Frame pen;
+    QString objectName;
+};
+
+struct ShapeItem {
+    QRectF rect;
+    ShapeObject::Shape shape = ShapeObject::Shape::Rectangle;
+    double curve = 0;
+    Frame frame;
+    QColor fill;
+    QString objectName;
+};
+
+struct PictureItem {
+    QRectF rect;
+    QImage image;
+    bool center = false;
+    bool stretched = true;
+    bool keepAspectRatio = true;
+    QString objectName;
+};
+
+struct GradientItem {
+    QRectF rect;
+    QColor startColor;
+    QColor endColor;
+    bool horizontal = true;
+    Frame frame;
+    QString objectName;
+};
+
+using PreparedItem = std::variant<TextItem, LineItem, ShapeItem, PictureItem, GradientItem>;
+
+struct PreparedPage {
+    QSizeF sizeMm;  // paper size
+    std::vector<PreparedItem> items;
+
+    QSizeF sizePx() const;
+    // Texts of the page in print order, for tests and text searches.
+    std::vector<const TextItem*> texts() const;
+    const TextItem* findText(const QString& text) const;          // the first item whose text equals `text`
+    const TextItem* findObject(const QString& objectName) const;  // the first text item of that object
+};
+
+using PreparedPages = std::vector<PreparedPage>;
+
+}  // namespace report

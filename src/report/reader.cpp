@@ -1,0 +1,415 @@
+#include "report/reader.h"
+
+#include "report/error.h"
+#include "report/units.h"
+
+#include <QFile>
+#include <QHash>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
+
+namespace report {
+namespace {
+
+// Keeps a band or object inside sane bounds whatever the file says, so a damaged template cannot
+// ask the layout for a band of a billion pixels.
+constexpr double kMaxCoordinate = 100000.0;
+
+double clampCoordinate(double v) {
+    return std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
+}
+
+class Attributes {
+public:
+    explicit Attributes(const QXmlStreamAttributes& attrs) {
+        for (const auto& a : attrs) values_.insert(a.name().toString(), a.value().toString());
+    }
+    bool has(const char* name) const { return values_.contains(QLatin1String(name)); }
+    QString text(const char* name, const QString& fallback = QString()) const {
+        return values_.value(QLatin1String(name), fallback);
+    }
+    double number(const char* name, double fallback) const {
+        return has(name) ? parseNumber(text(name), fallback) : fallback;
+    }
+    double coordinate(const char* name) const { return clampCoordinate(number(name, 0)); }
+    bool flag(const char* name, bool fallback) const { return has(name) ? parseBool(text(name), fallback) : fallback; }
+    int integer(const char* name, int fallback) const {
+        if (!has(name)) return fallback;
+        const double v = parseNumber(text(name), fallback);
+        return int(std::clamp(v, -1.0e6, 1.0e6));
+    }
+
+private:
+    QHash<QString, QString> values_;
+};
+
+void readGeometry(const Attributes& a, Object& o) {
+    o.name = a.text("Name");
+    o.left = a.coordinate("Left");
+    o.top = a.coordinate("Top");
+    o.width = a.coordinate("Width");
+    o.height = a.coordinate("Height");
+    o.visible = a.flag("Visible", true);
+}
+
+void readFont(const Attributes& a, QFont& font, QColor* color) {
+    if (a.has("Font.Name") && !a.text("Font.Name").isEmpty()) font.setFamily(a.text("Font.Name"));
+    if (a.has("Font.Height")) {
+        const double px = std::abs(a.number("Font.Height", -13));
+        if (px >= 1 && px <= 1000) font.setPointSizeF(px * 72.0 / 96.0);
+    } else if (a.has("Font.Size")) {
+        const double pt = a.number("Font.Size", 10);
+        if (pt >= 1 && pt <= 1000) font.setPointSizeF(pt);
+    }
+    if (a.has("Font.Style")) {
+        const int style = a.integer("Font.Style", 0);
+        font.setBold(style & 1);
+        font.setItalic(style & 2);
+        font.setUnderline(style & 4);
+        font.setStrikeOut(style & 8);
+    }
+    if (color && a.has("Font.Color")) *color = colorFromValue(a.text("Font.Color"), Qt::black, Qt::black);
+    if (color && !color->isValid()) *color = Qt::black;
+}
+
+Qt::PenStyle penStyle(const QString& s) {
+    if (s == QLatin1String("fsDash")) return Qt::DashLine;
+    if (s == QLatin1String("fsDot") || s == QLatin1String("fsAltDot")) return Qt::DotLine;
+    if (s == QLatin1String("fsDashDot")) return Qt::DashDotLine;
+    if (s == QLatin1String("fsDashDotDot")) return Qt::DashDotDotLine;
+    return Qt::SolidLine;
+}
+
+void readFrame(const Attributes& a, Frame& f) {
+    f.sides = a.integer("Frame.Typ", 0) & 15;
+    f.width = std::clamp(a.number("Frame.Width", 1), 0.0, 100.0);
+    if (a.has("Frame.Color")) f.color = colorFromValue(a.text("Frame.Color"), Qt::black, Qt::black);
+    f.style = penStyle(a.text("Frame.Style"));
+}
+
+QColor readFill(const Attributes& a) {
+    if (a.has("Fill.BackColor")) return colorFromValue(a.text("Fill.BackColor"), Qt::white, QColor());
+    if (a.has("Color")) return colorFromValue(a.text("Color"), Qt::white, QColor());
+    return QColor();
+}
+
+QString dataSetName(const Attributes& a) {
+    const QString name = a.text("DataSetName");
+    return name.isEmpty() ? a.text("DataSet") : name;
+}
+
+std::unique_ptr<Object> readText(const Attributes& a, const QFont& pageFont, bool dotMatrix) {
+    auto t = std::make_unique<TextObject>();
+    readGeometry(a, *t);
+    t->dotMatrix = dotMatrix;
+    t->font = pageFont;
+    if (dotMatrix) {
+        t->font = QFont(QStringLiteral("Courier New"));
+        t->font.setPointSizeF(12);  // ten characters an inch, the grid of the form
+    }
+    readFont(a, t->font, &t->fontColor);
+    QString text = a.text("Text");
+    for (const char* alt : {"Memo.UTF8W", "Memo.UTF8", "Memo.Text"})
+        if (text.isEmpty() && a.has(alt)) text = a.text(alt);
+    const QString ds = dataSetName(a);
+    const QString field = a.text("DataField");
+    if (!ds.isEmpty() && !field.isEmpty()) text = QStringLiteral("[%1.\"%2\"]").arg(ds, field);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t->setText(text);
+
+    Qt::Alignment h = Qt::AlignLeft;
+    const QString ha = a.text("HAlign");
+    if (ha == QLatin1String("haRight"))
+        h = Qt::AlignRight;
+    else if (ha == QLatin1String("haCenter"))
+        h = Qt::AlignHCenter;
+    else if (ha == QLatin1String("haBlock"))
+        h = Qt::AlignJustify;
+    Qt::Alignment v = Qt::AlignTop;
+    const QString va = a.text("VAlign");
+    if (va == QLatin1String("vaCenter"))
+        v = Qt::AlignVCenter;
+    else if (va == QLatin1String("vaBottom"))
+        v = Qt::AlignBottom;
+    t->alignment = h | v;
+
+    t->wordWrap = a.flag("WordWrap", true);
+    t->allowExpressions = a.flag("AllowExpressions", true);
+    t->hideZeros = a.flag("HideZeros", false);
+    t->gapX = std::clamp(a.number("GapX", 2), 0.0, 1000.0);
+    t->gapY = std::clamp(a.number("GapY", 1), 0.0, 1000.0);
+    readFrame(a, t->frame);
+    t->fill = readFill(a);
+
+    const QString kind = a.text("DisplayFormat.Kind");
+    if (kind == QLatin1String("fkNumeric"))
+        t->displayFormat.kind = DisplayFormat::Kind::Numeric;
+    else if (kind == QLatin1String("fkDateTime"))
+        t->displayFormat.kind = DisplayFormat::Kind::DateTime;
+    else if (kind == QLatin1String("fkBoolean"))
+        t->displayFormat.kind = DisplayFormat::Kind::Boolean;
+    t->displayFormat.format = a.text("DisplayFormat.FormatStr");
+    // The designer leaves the kind out when it is numeric by default only if a format is given.
+    if (kind.isEmpty() && !t->displayFormat.format.isEmpty()) t->displayFormat.kind = DisplayFormat::Kind::Numeric;
+
+    const QString stretch = a.text("StretchMode");
+    if (stretch == QLatin1String("smActualHeight"))
+        t->stretchMode = StretchMode::ActualHeight;
+    else if (stretch == QLatin1String("smMaxHeight"))
+        t->stretchMode = StretchMode::MaxHeight;
+    return t;
+}
+
+std::unique_ptr<Object> readLine(const Attributes& a) {
+    auto l = std::make_unique<LineObject>();
+    readGeometry(a, *l);
+    l->diagonal = a.flag("Diagonal", false);
+    readFrame(a, l->frame);
+    if (!a.has("Frame.Color") && a.has("Color")) l->frame.color = colorFromValue(a.text("Color"), Qt::black, Qt::black);
+    if (!l->frame.color.isValid()) l->frame.color = Qt::black;
+    return l;
+}
+
+std::unique_ptr<Object> readShape(const Attributes& a) {
+    auto s = std::make_unique<ShapeObject>();
+    readGeometry(a, *s);
+    static const QHash<QString, ShapeObject::Shape> shapes = {
+        {QStringLiteral("skRectangle"), ShapeObject::Shape::Rectangle},
+        {QStringLiteral("skRoundRectangle"), ShapeObject::Shape::RoundRectangle},
+        {QStringLiteral("skEllipse"), ShapeObject::Shape::Ellipse},
+        {QStringLiteral("skTriangle"), ShapeObject::Shape::Triangle},
+        {QStringLiteral("skDiamond"), ShapeObject::Shape::Diamond},
+        {QStringLiteral("skDiagonal1"), ShapeObject::Shape::Diagonal1},
+        {QStringLiteral("skDiagonal2"), ShapeObject::Shape::Diagonal2},
+    };
+    s->shape = shapes.value(a.text("Shape"), ShapeObject::Shape::Rectangle);
+    s->curve = std::clamp(a.number("Curve", 0), 0.0, 1000.0);
+    readFrame(a, s->frame);
+    if (!a.has("Frame.Typ")) s->frame.sides = 15;  // a shape draws its outline unless told otherwise
+    s->fill = readFill(a);
+    return s;
+}
+
+std::unique_ptr<Object> readPicture(const Attributes& a) {
+    auto p = std::make_unique<PictureObject>();
+    readGeometry(a, *p);
+    p->dataSetName = dataSetName(a);
+    p->dataField = a.text("DataField");
+    p->center = a.flag("Center", false);
+    p->stretched = a.flag("Stretched", true);
+    p->keepAspectRatio = a.flag("KeepAspectRatio", true);
+    return p;
+}
+
+std::unique_ptr<Object> readGradient(const Attributes& a) {
+    auto g = std::make_unique<GradientObject>();
+    readGeometry(a, *g);
+    if (a.has("BeginColor")) g->startColor = colorFromValue(a.text("BeginColor"), Qt::white, Qt::white);
+    if (a.has("Color")) g->startColor = colorFromValue(a.text("Color"), Qt::white, Qt::white);
+    if (a.has("EndColor")) g->endColor = colorFromValue(a.text("EndColor"), Qt::white, Qt::black);
+    if (!g->startColor.isValid()) g->startColor = Qt::white;
+    if (!g->endColor.isValid()) g->endColor = Qt::white;
+    g->horizontal = a.text("Style") != QLatin1String("gsVertical");
+    readFrame(a, g->frame);
+    return g;
+}
+
+std::unique_ptr<Object> readObject(const QString& cls, const Attributes& a, const QFont& pageFont, bool dotMatrix) {
+    if (cls == QLatin1String("TfrxMemoView") || cls == QLatin1String("TfrxSysMemoView"))
+        return readText(a, pageFont, false);
+    if (cls == QLatin1String("TfrxDMPMemoView")) return readText(a, pageFont, true);
+    if (cls == QLatin1String("TfrxLineView") || cls == QLatin1String("TfrxDMPLineView")) return readLine(a);
+    if (cls == QLatin1String("TfrxShapeView")) return readShape(a);
+    if (cls == QLatin1String("TfrxPictureView")) return readPicture(a);
+    if (cls == QLatin1String("TfrxGradientView")) return readGradient(a);
+    (void)dotMatrix;
+    return nullptr;
+}
+
+bool bandKindOf(const QString& cls, BandKind& kind) {
+    static const QHash<QString, BandKind> kinds = {
+        {QStringLiteral("TfrxReportTitle"), BandKind::ReportTitle},
+        {QStringLiteral("TfrxPageHeader"), BandKind::PageHeader},
+        {QStringLiteral("TfrxHeader"), BandKind::Header},
+        {QStringLiteral("TfrxGroupHeader"), BandKind::GroupHeader},
+        {QStringLiteral("TfrxMasterData"), BandKind::MasterData},
+        {QStringLiteral("TfrxDetailData"), BandKind::DetailData},
+        {QStringLiteral("TfrxSubdetailData"), BandKind::SubdetailData},
+        {QStringLiteral("TfrxFooter"), BandKind::Footer},
+        {QStringLiteral("TfrxGroupFooter"), BandKind::GroupFooter},
+        {QStringLiteral("TfrxReportSummary"), BandKind::ReportSummary},
+        {QStringLiteral("TfrxPageFooter"), BandKind::PageFooter},
+        {QStringLiteral("TfrxChild"), BandKind::Child},
+    };
+    auto it = kinds.constFind(cls);
+    if (it == kinds.constEnd()) return false;
+    kind = *it;
+    return true;
+}
+
+class Reader {
+public:
+    Reader(const QByteArray& xml, const QString& source) : xml_(xml), source_(source) {}
+
+    ReportTemplate read() {
+        ReportTemplate t;
+        if (!xml_.readNextStartElement()) fail();
+        if (xml_.name() != QLatin1String("TfrxReport"))
+            throw Error(QStringLiteral("%1, line %2: not a report template (root element %3)")
+                            .arg(source_)
+                            .arg(xml_.lineNumber())
+                            .arg(xml_.name().toString()));
+        readRoot(t);
+        // Anything after the root must still be well-formed.
+        while (!xml_.atEnd()) xml_.readNext();
+        if (xml_.hasError()) fail();
+        return t;
+    }
+
+private:
+    [[noreturn]] void fail() {
+        const QString why = xml_.hasError() ? xml_.errorString() : QStringLiteral("no root element");
+        throw Error(QStringLiteral("%1, line %2: %3").arg(source_).arg(xml_.lineNumber()).arg(why));
+    }
+
+    void skip() {
+        xml_.skipCurrentElement();
+        if (xml_.hasError()) fail();
+    }
+
+    void readRoot(ReportTemplate& t) {
+        const Attributes a(xml_.attributes());
+        t.printOptions.printer = a.text("PrintOptions.Printer", QStringLiteral("Default"));
+        if (t.printOptions.printer.isEmpty()) t.printOptions.printer = QStringLiteral("Default");
+        t.printOptions.showDialog = a.flag("PrintOptions.ShowDialog", true);
+        t.printOptions.modal = a.flag("PreviewOptions.Modal", true);
+        t.dotMatrixReport = a.flag("DotMatrixReport", false);
+        while (xml_.readNextStartElement()) {
+            const auto name = xml_.name();
+            if (name == QLatin1String("Datasets"))
+                readItems(t, true);
+            else if (name == QLatin1String("Variables"))
+                readItems(t, false);
+            else if (name == QLatin1String("TfrxReportPage"))
+                readPage(t, false);
+            else if (name == QLatin1String("TfrxDMPPage"))
+                readPage(t, true);
+            else
+                skip();
+        }
+        if (xml_.hasError()) fail();
+    }
+
+    void readItems(ReportTemplate& t, bool dataSets) {
+        while (xml_.readNextStartElement()) {
+            if (xml_.name() == QLatin1String("item")) {
+                const Attributes a(xml_.attributes());
+                if (dataSets) {
+                    const QString n = dataSetName(a);
+                    if (!n.isEmpty() && !t.dataSetNames.contains(n)) t.dataSetNames << n;
+                } else {
+                    const QString n = a.text("Name");
+                    // A name that starts with a blank is a category heading in the designer.
+                    if (!n.isEmpty() && !n.startsWith(QLatin1Char(' '))) t.variables.push_back({n, a.text("Value")});
+                }
+            }
+            skip();
+        }
+        if (xml_.hasError()) fail();
+    }
+
+    void readPage(ReportTemplate& t, bool dotMatrix) {
+        const Attributes a(xml_.attributes());
+        auto page = std::make_unique<Page>();
+        page->name = a.text("Name");
+        page->dotMatrix = dotMatrix || t.dotMatrixReport;
+        double w = 210, h = 297;
+        switch (a.integer("PaperSize", 9)) {
+            case 1:
+                w = 215.9;
+                h = 279.4;
+                break;
+            case 8:
+                w = 297;
+                h = 420;
+                break;
+            case 11:
+                w = 148;
+                h = 210;
+                break;
+            default:
+                break;
+        }
+        if (a.text("Orientation") == QLatin1String("poLandscape") && !a.has("PaperWidth")) std::swap(w, h);
+        page->landscape = a.text("Orientation") == QLatin1String("poLandscape");
+        page->paperWidth = std::clamp(a.number("PaperWidth", w), 1.0, 5000.0);
+        page->paperHeight = std::clamp(a.number("PaperHeight", h), 1.0, 5000.0);
+        page->leftMargin = std::clamp(a.number("LeftMargin", 10), 0.0, 1000.0);
+        page->rightMargin = std::clamp(a.number("RightMargin", 10), 0.0, 1000.0);
+        page->topMargin = std::clamp(a.number("TopMargin", 10), 0.0, 1000.0);
+        page->bottomMargin = std::clamp(a.number("BottomMargin", 10), 0.0, 1000.0);
+        page->printIfEmpty = a.flag("PrintIfEmpty", true);
+        page->titleBeforeHeader = a.flag("TitleBeforeHeader", true);
+        page->visible = a.flag("Visible", true);
+        page->font = QFont(QStringLiteral("Arial"));
+        page->font.setPointSizeF(10);
+        readFont(a, page->font, nullptr);
+
+        while (xml_.readNextStartElement()) {
+            const QString cls = xml_.name().toString();
+            const Attributes ca(xml_.attributes());
+            BandKind kind;
+            if (bandKindOf(cls, kind)) {
+                page->bands.push_back(readBand(kind, ca, page->font, page->dotMatrix));
+                continue;  // readBand consumed the element
+            }
+            if (auto o = readObject(cls, ca, page->font, page->dotMatrix)) page->objects.push_back(std::move(o));
+            skip();
+        }
+        if (xml_.hasError()) fail();
+        t.pages.push_back(std::move(page));
+    }
+
+    std::unique_ptr<Band> readBand(BandKind kind, const Attributes& a, const QFont& pageFont, bool dotMatrix) {
+        auto band = std::make_unique<Band>(kind);
+        readGeometry(a, *band);
+        band->height = std::max(0.0, band->height);
+        band->dataSetName = dataSetName(a);
+        band->hasRowCount = a.has("RowCount");
+        band->rowCount = std::clamp(a.integer("RowCount", 1), 0, 100000);
+        band->condition = a.text("Condition");
+        band->childName = a.text("Child");
+        band->stretched = a.flag("Stretched", false);
+        band->startNewPage = a.flag("StartNewPage", false);
+        band->printOnFirstPage = a.flag("PrintOnFirstPage", true);
+        band->reprintOnNewPage = a.flag("ReprintOnNewPage", false);
+        band->printIfDetailEmpty = a.flag("PrintIfDetailEmpty", false);
+        while (xml_.readNextStartElement()) {
+            const QString cls = xml_.name().toString();
+            if (auto o = readObject(cls, Attributes(xml_.attributes()), pageFont, dotMatrix))
+                band->objects.push_back(std::move(o));
+            skip();
+        }
+        if (xml_.hasError()) fail();
+        return band;
+    }
+
+    QXmlStreamReader xml_;
+    QString source_;
+};
+
+}  // namespace
+
+ReportTemplate TemplateReader::readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString()));
+    return readData(f.readAll(), path);
+}
+
+ReportTemplate TemplateReader::readData(const QByteArray& xml, const QString& sourceName) {
+    return Reader(xml, sourceName).read();
+}
+
+}  // namespace report

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "report/datasource.h"
+#include "report/error.h"
+#include "report/output.h"
+#include "report/preparedpages.h"
+#include "report/reporttemplate.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QStringList>
+
+namespace report {
+
+// One report object: a loaded template, the data sets it may read, and its last prepared pages.
+class Report {
+public:
+    Report();
+
+    // Replaces the whole content. A missing file leaves the report empty and is no error; a file
+    // that is not a readable template throws Error naming the file and the line, and leaves it empty.
+    void loadFromFile(const QString& path);
+    void clear();
+    QString fileName() const { return fileName_; }
+
+    // Sources stay registered across loads; the engine never closes them.
+    void registerDataSource(const QString& name, DataSource* source);
+    void unregisterDataSource(const QString& name);
+
+    Page* findPage(const QString& name) const;
+    Object* findObject(const QString& name) const;  // pages, bands and objects
+    // Throws Error("Invalid class typecast") when the object exists but is not a text object.
+    TextObject* findTextObject(const QString& name) const;
+    std::vector<Page*> pages() const;
+
+    void setFontSizeOfAllTextObjects(double points);
+
+    // A variable's value is an expression; a value that is not a valid expression prints as itself.
+    void setVariable(const QString& name, const QString& expression);
+    QString variable(const QString& name) const;
+    bool hasVariable(const QString& name) const;
+
+    // Numbers and dates follow this locale; the workstation's by default.
+    void setLocale(const QLocale& locale) { locale_ = locale; }
+    QLocale locale() const { return locale_; }
+
+    const PrintOptions& printOptions() const { return template_.printOptions; }
+    void setPrinterName(const QString& name) { template_.printOptions.printer = name; }
+    void setShowPrintDialog(bool on) { template_.printOptions.showDialog = on; }
+    bool showPrintDialog() const { return template_.printOptions.showDialog; }
+    bool previewModal() const { return template_.printOptions.modal; }
+    // Silent: the engine shows no windows of its own; errors reach the caller as exceptions.
+    void setSilent(bool on) { silent_ = on; }
+    bool silent() const { return silent_; }
+
+    void prepare();
+    bool isPrepared() const { return prepared_; }
+    const PreparedPages& preparedPages() const { return prepared; }
+    // Expression errors of the last preparation; they never stop a report.
+    QStringList messages() const { return messages_; }
+
+    // Prepares when nothing is prepared yet, then writes the pages.
+    void print(Output& output);
+
+    const ReportTemplate& reportTemplate() const { return template_; }
+
+private:
+    ReportTemplate template_;
+    QHash<QString, DataSource*> sources_;
+    QLocale locale_;
+    QString fileName_;
+    PreparedPages prepared;
+    QStringList messages_;
+    bool prepared_ = false;
+    bool silent_ = false;
+};
+
+}  // namespace report

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "report/page.h"
+
+#include <QStringList>
+#include <utility>
+
+namespace report {
+
+struct PrintOptions {
+    QString printer = QStringLiteral("Default");
+    bool showDialog = true;
+    bool modal = true;
+};
+
+struct Variable {
+    QString name;
+    QString value;  // an expression
+};
+
+// Everything a template file holds. Loading a file replaces all of it.
+struct ReportTemplate {
+    std::vector<std::unique_ptr<Page>> pages;
+    std::vector<Variable> variables;
+    QStringList dataSetNames;
+    PrintOptions printOptions;
+    bool dotMatrixReport = false;
+
+    void clear() { *this = ReportTemplate(); }
+};
+
+}  // namespace report
