@@ -56,6 +56,11 @@ QString sharedFixture(bool withData, const QTemporaryDir& fallback) {
     createNorvoDatabase(building, withData);
     if (!QFile::rename(building, path)) QFile::remove(building);  // another process got there first
     if (!QFile::exists(path)) throw std::runtime_error("cannot store the test database at " + path.toStdString());
+
+    // Files built from earlier versions of the scripts serve no one any more.
+    const QString kind = withData ? QStringLiteral("norvo-data-*.fdb") : QStringLiteral("norvo-schema-*.fdb");
+    for (const QString& old : cache.entryList({kind}, QDir::Files))
+        if (old != name) cache.remove(old);
     return path;
 }
 
