@@ -530,7 +530,7 @@ fail() {
     while [ $first -le "$docs" ]; do
         last=$((first + chunk - 1))
         [ $last -le "$docs" ] || last=$docs
-        documents_sql $first $last
+        documents_sql "$first" "$last"
         first=$((last + 1))
     done
     orders_sql
