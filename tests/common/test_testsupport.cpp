@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -90,6 +91,26 @@ TEST(RunIsql, ReportsAFailingStatementWithTheServersMessage) {
     QString out;
     EXPECT_NE(testsupport::runIsql(db, "select * from tb_que_nao_existe;", &out), 0);
     EXPECT_TRUE(out.contains("TB_QUE_NAO_EXISTE")) << out.toStdString();
+}
+
+TEST(RunIsql, ExplainsADatabaseHeldByAnotherProcess) {
+    const QString db = testsupport::freshNorvoDatabase();
+    QProcess holder;
+    holder.start("isql-fb", {"-q", "-user", "SYSDBA", db});
+    ASSERT_TRUE(holder.waitForStarted());
+    holder.write("select 'aberto' from rdb$database;\n");
+    QByteArray seen;  // isql has the database open once it has answered
+    while (!seen.contains("aberto")) {
+        ASSERT_TRUE(holder.waitForReadyRead(30'000));
+        seen += holder.readAllStandardOutput();
+    }
+
+    QString out;
+    EXPECT_NE(testsupport::runIsql(db, "select 1 from rdb$database;", &out), 0);
+    EXPECT_TRUE(out.contains("one process open a database at a time")) << out.toStdString();
+
+    holder.closeWriteChannel();
+    holder.waitForFinished();
 }
 
 TEST(CreateNorvoDatabase, FailsWithIsqlsMessage) {

@@ -137,6 +137,10 @@ int runIsql(const QString& db, const QString& sql, QString* out) {
     const bool finished = process.waitForFinished(kProcessTimeoutMs);
     if (out) {
         *out = QString::fromUtf8(process.readAllStandardOutput()) + QString::fromUtf8(process.readAllStandardError());
+        if (out->contains(QLatin1String("opened with engine instance, incompatible")))
+            out->append(QStringLiteral("\n(%1 is open in another process, perhaps through this test's own "
+                                       "connection: the embedded engine lets one process open a database at a time)")
+                            .arg(db));
     }
     if (!finished) {
         process.kill();

@@ -24,6 +24,8 @@ QString freshEmptyNorvoDatabase();
 // Runs `sql` through isql-fb on `db` (embedded, user SYSDBA, UTF8, stopping at the first error) and
 // returns isql's exit status, 0 when every statement ran. `out`, when given, receives what isql wrote:
 // its output followed by its error messages. isql commits what is left open when the script ends.
+// The embedded engine opens a database file in one process at a time: while the test process itself
+// holds an attachment to `db`, isql cannot open it, so release the program's connections first.
 int runIsql(const QString& db, const QString& sql, QString* out = nullptr);
 
 }  // namespace testsupport
