@@ -1,0 +1,435 @@
+// The print dispatcher, the print status and the automatic pass on the fixture database, with the
+// shipped templates, printing to a recorder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include "browser/pesquisadocumentos.h"
+#include "db/connection.h"
+#include "db/dataset.h"
+#include "db/error.h"
+#include "db/inifile.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "printing/dadosrelatorio.h"
+#include "printing/impressao.h"
+#include "printing/querytexts.h"
+#include "printing/saidarelatorio.h"
+#include "report/report.h"
+#include "testdatabase.h"
+
+namespace {
+
+// Preparing a report measures text, which needs a GUI application (offscreen).
+class AplicacaoGui : public testing::Environment {
+public:
+    void SetUp() override {
+        if (QCoreApplication::instance()) return;
+        static int argc = 1;
+        static char nome[] = "test_printing";
+        static char* argv[] = {nome, nullptr};
+        new QGuiApplication(argc, argv);  // kept for the whole run
+    }
+};
+[[maybe_unused]] testing::Environment* const kAplicacaoGui = testing::AddGlobalTestEnvironment(new AplicacaoGui);
+
+// What each preview or print was given.
+struct Registro {
+    bool impresso = false;
+    QString arquivo;
+    bool silencioso = false;
+    bool dialogo = false;
+    qint64 documentoNfSaida = -1;
+    qint64 documentoOrcamento = -1;
+    QString textos;  // every text of every prepared page, one per line
+};
+
+class Gravador : public printing::SaidaRelatorio {
+public:
+    explicit Gravador(printing::DadosRelatorio& d) : dados(d) {}
+    void visualizar(report::Report& r) override { gravar(r, false); }
+    void imprimir(report::Report& r) override { gravar(r, true); }
+
+    printing::DadosRelatorio& dados;
+    QList<Registro> registros;
+
+private:
+    static qint64 id(const db::DataSet& ds) {
+        return ds.isOpen() && ds.rowCount() > 0 ? ds.asInteger(0, ds.fieldIndex(QStringLiteral("ID_NFVENDA"))) : -1;
+    }
+    void gravar(report::Report& r, bool impresso) {
+        Registro g;
+        g.impresso = impresso;
+        g.arquivo = QFileInfo(r.fileName()).fileName();
+        g.silencioso = r.silent();
+        g.dialogo = r.showPrintDialog();
+        g.documentoNfSaida = id(dados.qryNfSaida);
+        g.documentoOrcamento = id(dados.qryOrcamento);
+        for (const report::PreparedPage& page : r.preparedPages())
+            for (const report::TextItem* item : page.texts())
+                if (!item->text.isEmpty()) g.textos += item->text + QLatin1Char('\n');
+        registros.append(g);
+    }
+};
+
+class ImpressaoTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pasta_.isValid());
+        banco_.configure({testsupport::freshNorvoDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+        relatorio_.setLocale(ptBR_);
+        dados_.registrar(relatorio_);
+        dados_.qryConcatClientes.open();
+        dados_.qryProdutos.open();
+        listar({});
+    }
+
+    void listar(const browser::FiltrosDocumentos& f) {
+        const auto c = browser::montarConsultaDocumentos(f);
+        lista_.close();
+        lista_.setSql(c.sql);
+        if (c.usaFiltro) lista_.setParam(QStringLiteral("pFiltro"), c.pFiltro);
+        lista_.open();
+    }
+    void config(const QString& chave, const QString& valor) {
+        ini_.writeString(QStringLiteral("Config"), chave, valor);
+    }
+    // Makes the document current, searching as an operator would when it is not listed: the hundred
+    // newest, the orders ("Condicional"), its number (GR 2000 + id, NF 5000 + id in the fixture), or
+    // the documents numbered 0.
+    void documento(qint64 id, const char* fim) {
+        const QStringList campos{QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")};
+        const QVariantList valores{id, QString::fromLatin1(fim)};
+        browser::FiltrosDocumentos ordens;
+        ordens.tipoDocumento = 1;
+        browser::FiltrosDocumentos numero;
+        numero.textoPesquisa = QString::number((QLatin1String(fim) == QLatin1String("NF") ? 5000 : 2000) + id);
+        browser::FiltrosDocumentos zero;
+        zero.textoPesquisa = QStringLiteral("0");
+        for (const browser::FiltrosDocumentos& f : {browser::FiltrosDocumentos{}, ordens, numero, zero}) {
+            if (lista_.locate(campos, valores)) return;
+            listar(f);
+        }
+        ASSERT_TRUE(lista_.locate(campos, valores)) << id << fim;
+    }
+    int statusimp(const char* tabela, const char* chave, qint64 id) {
+        db::Connection c;
+        c.configure({banco_.database(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+        db::Transaction t(c, db::Transaction::Kind::Default);
+        db::DataSet ds(t);
+        ds.setSql(QStringLiteral("select statusimp from %1 where %2 = %3")
+                      .arg(QLatin1String(tabela), QLatin1String(chave))
+                      .arg(id));
+        ds.open();
+        return static_cast<int>(ds.asInteger(0, 0));
+    }
+
+    QLocale ptBR_{QLocale::Portuguese, QLocale::Brazil};
+    QTemporaryDir pasta_;
+    db::IniFile ini_{pasta_.filePath(QStringLiteral("norvo.ini"))};
+    db::Connection banco_;
+    db::Transaction tr_{banco_, db::Transaction::Kind::ReadCommittedNoWait};
+    db::DataSet lista_{tr_};
+    printing::DadosRelatorio dados_{tr_};
+    report::Report relatorio_;
+    Gravador gravador_{dados_};
+    bool selecionarImpressora_ = false;
+    printing::Impressao impressao_{{ini_, lista_, dados_, relatorio_, tr_, gravador_, QStringLiteral(VESTREL_REL_DIR),
+                                    [this] { return selecionarImpressora_; }, ptBR_}};
+};
+
+struct CasoModelo {
+    const char* nome;
+    qint64 id;
+    const char* fim;
+    QList<QPair<const char*, const char*>> chaves;
+    const char* arquivo;  // empty: nothing shown
+    printing::ConsultaDocumento consulta;
+};
+
+class DespachoTest : public ImpressaoTest, public testing::WithParamInterface<CasoModelo> {};
+
+TEST_P(DespachoTest, OpensTheQueryOfTheModelAndShowsItsTemplate) {
+    const CasoModelo& c = GetParam();
+    for (const auto& [k, v] : c.chaves) config(QString::fromLatin1(k), QString::fromUtf8(v));
+    documento(c.id, c.fim);
+    impressao_.imprimirdocs();
+    const bool orc = printing::usaOrcamento(c.consulta);
+    const db::DataSet& q = orc ? dados_.qryOrcamento : dados_.qryNfSaida;
+    EXPECT_EQ(q.sql(), printing::textoConsulta(c.consulta));
+    ASSERT_TRUE(q.isOpen());
+    EXPECT_EQ(q.asInteger(0, q.fieldIndex(QStringLiteral("ID_NFVENDA"))), c.id);
+    if (QString::fromLatin1(c.arquivo).isEmpty()) {
+        EXPECT_TRUE(gravador_.registros.isEmpty());
+        return;
+    }
+    ASSERT_EQ(gravador_.registros.size(), 1);
+    EXPECT_FALSE(gravador_.registros[0].impresso);
+    EXPECT_EQ(gravador_.registros[0].arquivo, QString::fromLatin1(c.arquivo));
+    EXPECT_FALSE(gravador_.registros[0].textos.isEmpty());
+}
+
+using CD = printing::ConsultaDocumento;
+INSTANTIATE_TEST_SUITE_P(
+    Modelos, DespachoTest,
+    testing::Values(
+        CasoModelo{"pequeno_duplo",
+                   3,
+                   "GR",
+                   {{"ZR_MOD_Pedido", "Pequeno"}, {"ZR_DUPLICA_PAGINA_PEDIDO", "Sim"}},
+                   "nfSaidaDurpelDuplo.fr3",
+                   CD::NfSaida},
+        CasoModelo{"pequeno_total",
+                   3,
+                   "GR",
+                   {{"ZR_MOD_Pedido", "Pequeno"}, {"ZR_MOSTTOTNFF", "Sim"}},
+                   "nfSaidaDurpel.fr3",
+                   CD::NfSaida},
+        CasoModelo{"pequeno_sem_total", 126, "NF", {{"ZR_MOD_Pedido", "Pequeno"}}, "nfSaidaDurpelm.fr3", CD::NfSaida},
+        CasoModelo{"grande", 124, "GR", {{"ZR_MOD_Pedido", "Grande"}}, "nfSaidaGrande.fr3", CD::NfSaida},
+        CasoModelo{"um_quarto", 3, "GR", {{"ZR_MOD_Pedido", "1/4"}}, "nfsaida14.fr3", CD::NfSaida},
+        CasoModelo{"check_list_contrato",
+                   127,
+                   "GR",
+                   {{"ZR_MOD_Pedido", "Consignacao Check List"}, {"ZR_MOD_TEL_CONT", "S"}},
+                   "nfSaidaDurpel2contrato.fr3",
+                   CD::NfSaidaComLotes},
+        CasoModelo{"letter_case_matches_nothing", 3, "GR", {{"ZR_MOD_Pedido", "pequeno"}}, "", CD::NfSaida},
+        CasoModelo{"orcamento_normal", 125, "OR", {{"modorc", "NORMAL"}}, "orcamento.fr3", CD::Orcamento},
+        CasoModelo{"orcamento_check_list",
+                   40,
+                   "OR",
+                   {{"modorc", "Consignacao Check List"}},
+                   "consignacaoChecklistOrc.fr3",
+                   CD::OrcamentoComLotes},
+        CasoModelo{"orcamento_pdv_reads_no_margins",
+                   12,
+                   "OR",
+                   {{"modorc", "PDV"}, {"ZR_MOD_Pedido", "PDV"}},
+                   "frelorcpdv.fr3",
+                   CD::Orcamento},
+        CasoModelo{"orcamento_sem_modelo", 5, "OR", {}, "", CD::Orcamento}),
+    [](const testing::TestParamInfo<CasoModelo>& tc) { return std::string(tc.param.nome); });
+
+TEST_F(ImpressaoTest, AnOrderPrintedAfterASalesDocumentLeavesTheSalesDataSetsOnIt) {
+    config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Pequeno"));
+    config(QStringLiteral("modorc"), QStringLiteral("NORMAL"));
+    documento(126, "NF");
+    impressao_.imprimirdocs();
+    documento(125, "OR");
+    impressao_.imprimirdocs();
+    ASSERT_EQ(gravador_.registros.size(), 2);
+    EXPECT_EQ(gravador_.registros[1].documentoNfSaida, 126);
+    EXPECT_EQ(gravador_.registros[1].documentoOrcamento, 125);
+    EXPECT_EQ(dados_.qryNfSaidaFormPag.rowCount(), 2);  // the PIX and cash payments of 126
+}
+
+TEST_F(ImpressaoTest, TheInstallmentTextFillsMemoParcelasOnlyWhenThereIsOne) {
+    config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("1/4"));
+    config(QStringLiteral("modorc"), QStringLiteral("1/4"));
+    documento(3, "GR");
+    impressao_.imprimirdocs();
+    report::TextObject* memo = relatorio_.findTextObject(QStringLiteral("MemoParcelas"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->visible);
+    // The sales templates describe the installments by the document's nature of operation.
+    EXPECT_EQ(memo->text(),
+              QStringLiteral("VENDA A PRAZO - 1.234,50 reais 3x 14/12/2023.\r\n14/01/2024 - 411,50 reais.\r\n"
+                             "14/02/2024 - 411,50 reais.\r\n14/03/2024 - 411,50 reais."));
+    EXPECT_TRUE(gravador_.registros.last().textos.contains(QStringLiteral("14/02/2024 - 411,50 reais.")));
+
+    documento(122, "GR");  // no receivables
+    impressao_.imprimirdocs();
+    memo = relatorio_.findTextObject(QStringLiteral("MemoParcelas"));
+    EXPECT_FALSE(memo->visible);
+
+    // Order 125 shares its number with sales document 125, which has two receivables: not the order's.
+    documento(125, "OR");
+    impressao_.imprimirdocs();
+    EXPECT_EQ(gravador_.registros.last().arquivo, QStringLiteral("orc1x4.fr3"));
+    memo = relatorio_.findTextObject(QStringLiteral("MemoParcelas"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->text().isEmpty());
+    EXPECT_FALSE(memo->visible);
+}
+
+struct CasoMatricial {
+    const char* nome;
+    const char* margemEsquerda;
+    const char* fonte;
+    double esperadaEsquerda;
+    double esperadaFonte;  // 0: as the template has it
+};
+
+class MatricialTest : public ImpressaoTest, public testing::WithParamInterface<CasoMatricial> {};
+
+TEST_P(MatricialTest, PageSetUpFollowsTheSettingsWithTheirFallbacks) {
+    const CasoMatricial& c = GetParam();
+    config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Matricial LX-350"));
+    config(QStringLiteral("MAT_LEFT_MARGIN"), QString::fromLatin1(c.margemEsquerda));
+    config(QStringLiteral("MAT_FONT_SIZE"), QString::fromLatin1(c.fonte));
+    config(QStringLiteral("MAT_PAPER_HEIGHT"), QStringLiteral("140"));
+    report::Report original;
+    original.loadFromFile(QStringLiteral(VESTREL_REL_DIR "/frelSaidaMatricialLX350.fr3"));
+    documento(3, "GR");
+    impressao_.imprimirdocs();
+    report::Page* page = relatorio_.findPage(QStringLiteral("Page1"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_DOUBLE_EQ(page->leftMargin, c.esperadaEsquerda);
+    EXPECT_DOUBLE_EQ(page->rightMargin, 5);
+    EXPECT_DOUBLE_EQ(page->paperHeight, 140);
+    const auto fontes = [](const report::Report& r) {
+        QList<double> out;
+        for (report::Page* p : r.pages())
+            for (const auto& band : p->bands)
+                for (auto& obj : band->objects)
+                    if (auto* t = dynamic_cast<report::TextObject*>(obj.get())) out.append(t->font.pointSizeF());
+        return out;
+    };
+    const QList<double> depois = fontes(relatorio_);
+    ASSERT_FALSE(depois.isEmpty());
+    if (c.esperadaFonte > 0) {
+        for (double f : depois) EXPECT_DOUBLE_EQ(f, c.esperadaFonte);
+    } else {
+        EXPECT_EQ(depois, fontes(original));
+    }
+    EXPECT_EQ(relatorio_.variable(QStringLiteral("extenso")),
+              QStringLiteral("'(um mil e duzentos e trinta e quatro reais e cinquenta centavos)'")
+                  .replace(QStringLiteral("um mil"), QStringLiteral("mil")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ajustes, MatricialTest,
+                         testing::Values(CasoMatricial{"comma_under_ptBR", "2,5", "11", 2.5, 11},
+                                         CasoMatricial{"point_under_ptBR_falls_back", "2.5", "abc", 4, 9},
+                                         CasoMatricial{"font_zero_keeps_template", "3", "0", 3, 0}),
+                         [](const testing::TestParamInfo<CasoMatricial>& tc) { return std::string(tc.param.nome); });
+
+TEST_F(ImpressaoTest, PdvWithoutALeftMarginFailsAndClearsTheFlag) {
+    config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("PDV"));
+    config(QStringLiteral("rightmargin"), QStringLiteral("3"));
+    documento(126, "NF");
+    impressao_.imprimir = true;
+    try {
+        impressao_.imprimirdocs();
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "'' is not a valid floating point value");
+    }
+    EXPECT_FALSE(impressao_.imprimir);
+    EXPECT_TRUE(gravador_.registros.isEmpty());
+    config(QStringLiteral("leftmargin"), QStringLiteral("1,5"));
+    impressao_.imprimirdocs();  // the flag was cleared: a preview
+    ASSERT_EQ(gravador_.registros.size(), 1);
+    EXPECT_FALSE(gravador_.registros[0].impresso);
+    EXPECT_DOUBLE_EQ(relatorio_.findPage(QStringLiteral("Page1"))->leftMargin, 1.5);
+}
+
+TEST_F(ImpressaoTest, AnEmptyListCannotGiveADocument) {
+    browser::FiltrosDocumentos nada;
+    nada.textoPesquisa = QStringLiteral("987654");
+    listar(nada);
+    ASSERT_TRUE(lista_.isEmpty());
+    config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Pequeno"));
+    try {
+        impressao_.imprimirdocs();
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Could not convert variant of type (Null) into type (Integer)");
+    }
+    EXPECT_FALSE(dados_.qryNfSaida.isOpen());
+    EXPECT_TRUE(gravador_.registros.isEmpty());
+}
+
+TEST_F(ImpressaoTest, PrintingGoesSilentlyToThePrinterUnlessThePrinterIsChosenOrTheOutputIsPlain) {
+    config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Grande"));
+    documento(3, "GR");
+    impressao_.imprimir = true;
+    impressao_.imprimirdocs();
+    EXPECT_TRUE(gravador_.registros.last().impresso);
+    EXPECT_TRUE(gravador_.registros.last().silencioso);
+    EXPECT_FALSE(gravador_.registros.last().dialogo);
+    EXPECT_FALSE(impressao_.imprimir);
+
+    // A plain template keeps its own print options: the dialog comes back with the load.
+    config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Pedido/Parcelas"));
+    impressao_.imprimir = true;
+    impressao_.imprimirdocs();
+    EXPECT_EQ(gravador_.registros.last().arquivo, QStringLiteral("nfsaidaparcelas.fr3"));
+    EXPECT_EQ(gravador_.registros.last().dialogo, relatorio_.reportTemplate().printOptions.showDialog);
+
+    selecionarImpressora_ = true;
+    config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Grande"));
+    impressao_.imprimir = true;
+    impressao_.imprimirdocs();
+    EXPECT_TRUE(gravador_.registros.last().dialogo);
+}
+
+TEST_F(ImpressaoTest, StatusGoesToTheTableOfTheKind) {
+    documento(129, "OR");
+    impressao_.imprimirstatus();
+    EXPECT_EQ(statusimp("tb_pedido_venda", "id_pedido", 129), 1);
+    EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 129), 0);
+    EXPECT_EQ(lista_.currentRow(), 0);  // the list was reopened
+    documento(129, "NF");
+    EXPECT_EQ(lista_.asString(QStringLiteral("STATUSIMP")), QString());
+    impressao_.imprimirstatus();
+    EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 129), 1);
+    documento(129, "NF");
+    EXPECT_EQ(lista_.asString(QStringLiteral("STATUSIMP")), QStringLiteral("Impresso"));
+}
+
+TEST_F(ImpressaoTest, TheAutomaticPassPrintsEachNewDocumentOnceNewestFirst) {
+    config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Grande"));
+    config(QStringLiteral("modorc"), QStringLiteral("NORMAL"));
+    impressao_.Timer1Timer();
+    QList<QPair<qint64, QString>> impressos;
+    for (const Registro& r : gravador_.registros) {
+        EXPECT_TRUE(r.impresso);
+        const bool orc = r.arquivo == QLatin1String("orcamento.fr3");
+        impressos.append(
+            {orc ? r.documentoOrcamento : r.documentoNfSaida, orc ? QStringLiteral("OR") : QStringLiteral("NF")});
+    }
+    ASSERT_EQ(impressos.size(), 6);  // documents 130, 129, 128, 127, 50 and order 129
+    EXPECT_EQ(impressos[0].first, 130);
+    EXPECT_EQ(impressos[1].first, 129);
+    EXPECT_EQ(impressos[2].first, 129);
+    EXPECT_NE(impressos[1].second, impressos[2].second);
+    EXPECT_EQ(impressos[3].first, 128);
+    EXPECT_EQ(impressos[4].first, 127);
+    EXPECT_EQ(impressos[5].first, 50);
+    EXPECT_TRUE(gravador_.registros[0].textos.contains(QStringLiteral("CONSUMIDOR FINAL")));
+    EXPECT_EQ(statusimp("tb_pedido_venda", "id_pedido", 129), 1);
+    EXPECT_EQ(lista_.currentRow(), 0);
+
+    impressao_.Timer1Timer();
+    EXPECT_EQ(gravador_.registros.size(), 6);  // nothing new
+}
+
+TEST_F(ImpressaoTest, ALockedDocumentFailsThePassAtOnceAndIsRetriedByTheNext) {
+    config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Grande"));
+    db::Connection norvo;
+    norvo.configure({banco_.database(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+    auto outro = std::make_unique<db::Transaction>(norvo, db::Transaction::Kind::Default);
+    {
+        db::Statement s(*outro);
+        s.setSql(QStringLiteral("update tb_nfvenda set vlr_fretenf = vlr_fretenf where id_nfvenda = 130"));
+        s.execute();
+    }
+    try {
+        impressao_.Timer1Timer();
+        FAIL();
+    } catch (const db::Error& erro) {
+        EXPECT_TRUE(erro.isLockConflict()) << erro.what();
+    }
+    EXPECT_TRUE(gravador_.registros.isEmpty());
+    EXPECT_FALSE(impressao_.passando());
+    outro->rollback();
+    impressao_.Timer1Timer();
+    ASSERT_FALSE(gravador_.registros.isEmpty());
+    EXPECT_EQ(gravador_.registros[0].documentoNfSaida, 130);
+}
+
+}  // namespace
