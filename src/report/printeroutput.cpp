@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 
 namespace report {
 namespace {
@@ -17,14 +18,20 @@ void printTo(QPrinter& printer, const PreparedPages& pages) {
         return QPageLayout(QPageSize(p.sizeMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
                            QPageLayout::Portrait, QMarginsF());
     };
+    // The print dialog may ask for a range of pages (numbered from 1).
+    size_t from = 0, to = pages.size();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::min(pages.size(), size_t(printer.fromPage() - 1));
+        to = std::clamp(size_t(std::max(printer.toPage(), printer.fromPage())), from, pages.size());
+    }
     printer.setFullPage(true);
-    if (!pages.empty()) printer.setPageLayout(layoutOf(pages.front()));
+    if (from < to) printer.setPageLayout(layoutOf(pages[from]));
     QPainter painter;
     if (!painter.begin(&printer))
         throw Error(QStringLiteral("Não foi possível imprimir na impressora \"%1\".").arg(printer.printerName()));
     const double scale = printer.resolution() / 96.0;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
+    for (size_t i = from; i < to; ++i) {
+        if (i > from) {
             printer.setPageLayout(layoutOf(pages[i]));
             printer.newPage();
         }

@@ -1,0 +1,239 @@
+#include "report/ui/previewwindow.h"
+
+#include "report/pdfoutput.h"
+#include "report/report.h"
+#include "report/ui/pageview.h"
+#include "report/ui/reportui.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace report {
+namespace {
+
+constexpr double kZoomStep = 1.25;
+
+}  // namespace
+
+PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent), report_(report) {
+    setWindowTitle(QStringLiteral("Visualização"));
+    setAccessibleName(QStringLiteral("Visualização"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    resize(900, 700);
+
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(4);
+    auto add = [&](const QString& text, const QString& tip) {
+        QToolButton* b = addButton(text, tip);
+        bar->addWidget(b);
+        return b;
+    };
+    QToolButton* print = add(QStringLiteral("Imprimir"), QStringLiteral("Imprimir (Ctrl+P)"));
+    QToolButton* pdf = add(QStringLiteral("Salvar PDF"), QStringLiteral("Salvar como PDF"));
+    bar->addSpacing(12);
+    QToolButton* zoomOut = add(QStringLiteral("−"), QStringLiteral("Reduzir"));
+    zoomOut->setAccessibleName(QStringLiteral("Reduzir"));
+    zoomLabel_ = new QLabel(this);
+    zoomLabel_->setAccessibleName(QStringLiteral("Zoom"));
+    zoomLabel_->setMinimumWidth(48);
+    zoomLabel_->setAlignment(Qt::AlignCenter);
+    bar->addWidget(zoomLabel_);
+    QToolButton* zoomIn = add(QStringLiteral("+"), QStringLiteral("Ampliar"));
+    zoomIn->setAccessibleName(QStringLiteral("Ampliar"));
+    QToolButton* fit = add(QStringLiteral("Ajustar à largura"), QStringLiteral("Ajustar à largura"));
+    bar->addSpacing(12);
+    first_ = add(QStringLiteral("|<"), QStringLiteral("Primeira página"));
+    first_->setAccessibleName(QStringLiteral("Primeira página"));
+    previous_ = add(QStringLiteral("<"), QStringLiteral("Página anterior"));
+    previous_->setAccessibleName(QStringLiteral("Página anterior"));
+    pageLabel_ = new QLabel(this);
+    pageLabel_->setAccessibleName(QStringLiteral("Página"));
+    pageLabel_->setMinimumWidth(110);
+    pageLabel_->setAlignment(Qt::AlignCenter);
+    bar->addWidget(pageLabel_);
+    next_ = add(QStringLiteral(">"), QStringLiteral("Próxima página"));
+    next_->setAccessibleName(QStringLiteral("Próxima página"));
+    last_ = add(QStringLiteral(">|"), QStringLiteral("Última página"));
+    last_->setAccessibleName(QStringLiteral("Última página"));
+    bar->addStretch(1);
+    QToolButton* close = add(QStringLiteral("Fechar"), QStringLiteral("Fechar"));
+
+    view_ = new PageView;
+    view_->setAccessibleName(QStringLiteral("Página do relatório"));
+    scroll_ = new QScrollArea(this);
+    scroll_->setAccessibleName(QStringLiteral("Páginas"));
+    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->setWidget(view_);
+    scroll_->setWidgetResizable(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(bar);
+    layout->addWidget(scroll_, 1);
+
+    connect(print, &QToolButton::clicked, this, &PreviewWindow::print);
+    connect(pdf, &QToolButton::clicked, this, &PreviewWindow::saveAsPdf);
+    connect(zoomOut, &QToolButton::clicked, this, &PreviewWindow::zoomOut);
+    connect(zoomIn, &QToolButton::clicked, this, &PreviewWindow::zoomIn);
+    connect(fit, &QToolButton::clicked, this, &PreviewWindow::fitToWidth);
+    connect(first_, &QToolButton::clicked, this, &PreviewWindow::firstPage);
+    connect(previous_, &QToolButton::clicked, this, &PreviewWindow::previousPage);
+    connect(next_, &QToolButton::clicked, this, &PreviewWindow::nextPage);
+    connect(last_, &QToolButton::clicked, this, &PreviewWindow::lastPage);
+    connect(close, &QToolButton::clicked, this, &QDialog::accept);
+
+    showPage(0);
+}
+
+QToolButton* PreviewWindow::addButton(const QString& text, const QString& tip) {
+    auto* b = new QToolButton(this);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setAccessibleName(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+int PreviewWindow::pageCount() const {
+    return int(report_.preparedPages().size());
+}
+
+double PreviewWindow::zoom() const {
+    return view_->zoom();
+}
+
+void PreviewWindow::showPage(int index) {
+    const int count = pageCount();
+    current_ = count == 0 ? 0 : std::clamp(index, 0, count - 1);
+    view_->setPage(count == 0 ? nullptr : &report_.preparedPages()[size_t(current_)]);
+    scroll_->verticalScrollBar()->setValue(0);
+    updateControls();
+}
+
+void PreviewWindow::setZoom(double zoom) {
+    fitWidth_ = false;
+    view_->setZoom(zoom);
+    updateControls();
+}
+
+void PreviewWindow::zoomIn() {
+    fitWidth_ = false;
+    setZoom(view_->zoom() * kZoomStep);
+}
+
+void PreviewWindow::zoomOut() {
+    fitWidth_ = false;
+    setZoom(view_->zoom() / kZoomStep);
+}
+
+void PreviewWindow::fitToWidth() {
+    fitWidth_ = true;
+    if (pageCount() == 0) return;
+    if (layout()) layout()->activate();
+    const double pageWidth = report_.preparedPages()[size_t(current_)].sizePx().width() * logicalDpiX() / 96.0;
+    // Leave room for the vertical scroll bar, which a fitted page nearly always needs, and the shadow.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int available = scroll_->width() - 2 * scroll_->frameWidth() - scrollBar - PageView::chromeWidth() - 16;
+    if (pageWidth > 0 && available > 0) view_->setZoom(available / pageWidth);
+    updateControls();
+}
+
+void PreviewWindow::updateControls() {
+    const int count = pageCount();
+    pageLabel_->setText(count == 0 ? QStringLiteral("Nenhuma página")
+                                   : QStringLiteral("Página %1 de %2").arg(current_ + 1).arg(count));
+    zoomLabel_->setText(QStringLiteral("%1%").arg(qRound(view_->zoom() * 100)));
+    first_->setEnabled(current_ > 0);
+    previous_->setEnabled(current_ > 0);
+    next_->setEnabled(current_ + 1 < count);
+    last_->setEnabled(current_ + 1 < count);
+}
+
+void PreviewWindow::print() {
+    // A print started here is the engine's own: the dialog is shown whatever the template says.
+    const bool dialog = report_.showPrintDialog();
+    const bool silent = report_.silent();
+    report_.setShowPrintDialog(true);
+    report_.setSilent(false);
+    printWithDialog(report_, this);
+    report_.setShowPrintDialog(dialog);
+    report_.setSilent(silent);
+    showPage(current_);
+}
+
+void PreviewWindow::saveAsPdf() {
+    QString suggestion = QFileInfo(report_.fileName()).completeBaseName();
+    if (suggestion.isEmpty()) suggestion = QStringLiteral("relatorio");
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Salvar PDF"), suggestion + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
+    if (!path.isEmpty()) savePdfTo(path);
+}
+
+bool PreviewWindow::savePdfTo(const QString& path) {
+    try {
+        PdfOutput out(path);
+        out.setTitle(QFileInfo(report_.fileName()).completeBaseName());
+        out.write(report_.preparedPages());
+        return true;
+    } catch (const Error& e) {
+        if (report_.silent()) throw;
+        QMessageBox::critical(this, QString(), e.text());
+        return false;
+    }
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_PageDown:
+            nextPage();
+            return;
+        case Qt::Key_PageUp:
+            previousPage();
+            return;
+        case Qt::Key_Home:
+            if (event->modifiers() & Qt::ControlModifier) firstPage();
+            return;
+        case Qt::Key_End:
+            if (event->modifiers() & Qt::ControlModifier) lastPage();
+            return;
+        case Qt::Key_Plus:
+            zoomIn();
+            return;
+        case Qt::Key_Minus:
+            zoomOut();
+            return;
+        case Qt::Key_P:
+            if (event->modifiers() & Qt::ControlModifier) {
+                print();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void PreviewWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (fitWidth_) fitToWidth();
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (fitWidth_) fitToWidth();
+}
+
+}  // namespace report

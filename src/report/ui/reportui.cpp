@@ -1,0 +1,68 @@
+#include "report/ui/reportui.h"
+
+#include "report/printeroutput.h"
+#include "report/report.h"
+#include "report/ui/previewwindow.h"
+
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace report {
+namespace {
+
+// Outside silent mode an engine error is the engine's to show; in silent mode it is the caller's.
+template <typename F>
+auto guarded(Report& report, QWidget* parent, F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const Error& e) {
+        if (report.silent()) throw;
+        QMessageBox::critical(parent, QString(), e.text());
+        return decltype(f())();
+    }
+}
+
+}  // namespace
+
+void showPreview(Report& report, QWidget* parent) {
+    guarded(report, parent, [&] {
+        report.prepare();
+        if (report.previewModal()) {
+            PreviewWindow window(report, parent);
+            window.exec();
+        } else {
+            auto* window = new PreviewWindow(report, parent);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->show();
+        }
+    });
+}
+
+bool printWithDialog(Report& report, QWidget* parent) {
+    return guarded(report, parent, [&]() -> bool {
+        report.prepare();
+        const QString name = PrinterOutput::resolvePrinterName(report.printOptions().printer);
+        if (name.isEmpty())
+            throw Error(
+                QStringLiteral("Nenhuma impressora instalada: instale uma impressora ou defina a impressora padrão."));
+        if (!report.showPrintDialog() || report.silent()) {
+            PrinterOutput out(report.printOptions().printer);
+            out.setDocumentName(report.fileName());
+            report.print(out);
+            return true;
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(name);
+        printer.setDocName(report.fileName());
+        QPrintDialog dialog(&printer, parent);
+        dialog.setAccessibleName(QStringLiteral("Imprimir"));
+        if (dialog.exec() != QDialog::Accepted) return false;
+        PrinterOutput out(&printer);
+        report.print(out);
+        return true;
+    });
+}
+
+}  // namespace report

@@ -1,0 +1,19 @@
+#pragma once
+
+class QWidget;
+
+namespace report {
+
+class Report;
+
+// Prepares the report and shows it in the preview window: modal unless the template says otherwise
+// (a modeless preview keeps running after this returns and deletes itself when closed).
+void showPreview(Report& report, QWidget* parent);
+
+// Prepares and prints. With the template's print dialog on and the report not silent, the operator
+// chooses the printer first; returns false when the dialog was cancelled. Without the dialog the job
+// goes to the printer the template names, else the system's default.
+// Errors: a message box of the engine's own, or, in silent mode, an exception to the caller.
+bool printWithDialog(Report& report, QWidget* parent);
+
+}  // namespace report
