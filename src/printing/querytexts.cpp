@@ -1,5 +1,7 @@
 #include "printing/querytexts.h"
 
+#include "printing/consultarapida.h"
+
 namespace printing {
 
 const char kSqlOrcamentoComLotes[] =
@@ -97,10 +99,11 @@ const char kSqlParcelasContaReceber[] =
 
 QString textoConsulta(ConsultaDocumento consulta) {
     switch (consulta) {
+        // The sales texts run in their document-filtered form: same columns and rows, far less work.
         case ConsultaDocumento::NfSaida:
-            return QString::fromLatin1(kSqlNfSaida);
+            return consultaNfSaidaRapida(QString::fromLatin1(kSqlNfSaida));
         case ConsultaDocumento::NfSaidaComLotes:
-            return QString::fromLatin1(kSqlNfSaidaComLotes);
+            return consultaNfSaidaRapida(QString::fromLatin1(kSqlNfSaidaComLotes));
         case ConsultaDocumento::Orcamento:
             return QString::fromLatin1(kSqlOrcamento);
         case ConsultaDocumento::OrcamentoComLotes:

@@ -45,6 +45,7 @@ extern const char kSqlParcelasSaidan[];
 extern const char kSqlParcelasContaReceber[];
 
 // The text of the document query that a choice names (Orcamento: qryOrcamento, NfSaida: qryNfSaida).
+// The sales texts come in the faster form of consultarapida.h, which gives the same rows.
 QString textoConsulta(ConsultaDocumento consulta);
 
 }  // namespace printing
