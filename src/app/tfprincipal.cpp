@@ -258,7 +258,9 @@ bool TfPrincipal::teclaPrevia(QWidget* receiver, QKeyEvent* event) {
         return false;
     }
     QString texto = event->text();
-    if (texto.isEmpty() && event->key() == Qt::Key_Escape) texto = QString(kEsc);
+    // Platforms differ in the text they give these keys; the handlers know them by their characters.
+    if (event->key() == Qt::Key_Escape) texto = QString(kEsc);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) texto = QString(kEnter);
     for (const QChar c : texto) {
         bool tomada = false;
         guard(*prompts_, [&] { tomada = tiasdasdasd(c); });

@@ -1,0 +1,64 @@
+#include "janelateste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "db/dataset.h"
+#include "db/inifile.h"
+#include "testdatabase.h"
+
+JanelaTeste::JanelaTeste() : banco_(testsupport::freshNorvoDatabase()) {}
+
+QString JanelaTeste::caminhoIni() const { return QDir(pasta_.path()).filePath(QStringLiteral("norvo.ini")); }
+
+QByteArray JanelaTeste::iniPadrao() const {
+    return "[FB]\r\nDatabase=" + banco_.toUtf8() + "\r\nUser=SYSDBA\r\nPassword=masterkey\r\n";
+}
+
+void JanelaTeste::escreverIni(const QByteArray& conteudo) {
+    QFile f(caminhoIni());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(conteudo);
+}
+
+QString JanelaTeste::lerIni(const QString& secao, const QString& chave) const {
+    return db::IniFile(caminhoIni()).readString(secao, chave, QStringLiteral("<missing>"));
+}
+
+app::TfPrincipal& JanelaTeste::abrir() {
+    app::TfPrincipal::Opcoes opcoes;
+    opcoes.pastaPrograma = pasta_.path();
+    opcoes.prompts = &prompts_;
+    janela_ = std::make_unique<app::TfPrincipal>(opcoes);
+    janela_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(janela_.get()));
+    janela_->activateWindow();
+    // Focus follows activation; a platform without it still gets the keys sent to the focus widget.
+    (void)QTest::qWaitForWindowActive(janela_.get(), 1000);
+    return *janela_;
+}
+
+QWidget* JanelaTeste::alvoTeclado() {
+    QWidget* foco = janela_->focusWidget();
+    return foco ? foco : janela_.get();
+}
+
+QList<qint64> JanelaTeste::idsListados() {
+    db::DataSet& lista = *janela_->qryNfSaidaGrade;
+    QList<qint64> ids;
+    if (!lista.isOpen()) return ids;
+    const int col = lista.requireField(QStringLiteral("ID_NFVENDA"));
+    for (int r = 0; r < lista.rowCount(); ++r) ids.append(lista.asInteger(r, col));
+    return ids;
+}
+
+void JanelaTeste::mostrarAba(QWidget* aba) {
+    QTabWidget* abas = janela_->PageControl1;
+    const int i = abas->indexOf(aba);
+    ASSERT_GE(i, 0);
+    QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(i).center());
+    ASSERT_EQ(abas->currentWidget(), aba);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/scriptedprompts.h"
+#include "app/tfprincipal.h"
+
+class QWidget;
+
+// A program folder of its own with a fresh copy of the fixture database, and the main window opened on
+// it with scripted prompts.
+class JanelaTeste : public testing::Test {
+protected:
+    JanelaTeste();
+
+    QString caminhoIni() const;
+    // The usual settings: the fixture database with user and password.
+    QByteArray iniPadrao() const;
+    void escreverIni(const QByteArray& conteudo);
+    QString lerIni(const QString& secao, const QString& chave) const;
+
+    // Creates the window (running its start-up), shows it and waits until it is on screen.
+    app::TfPrincipal& abrir();
+    app::TfPrincipal& janela() { return *janela_; }
+    // Where a key goes: the focused control, or the window when none has the focus.
+    QWidget* alvoTeclado();
+    // The ID_NFVENDA of every listed document, in list order.
+    QList<qint64> idsListados();
+    void mostrarAba(QWidget* aba);
+
+    QString banco_;
+    QTemporaryDir pasta_;
+    app::ScriptedPrompts prompts_;
+    std::unique_ptr<app::TfPrincipal> janela_;
+};

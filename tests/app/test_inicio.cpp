@@ -1,0 +1,216 @@
+// Start-up and the first show: what the window holds after a normal start, after each kind of failure,
+// and with each stored value of the program's keys.
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/credenciaispadrao.h"
+#include "app/radiogroup.h"
+#include "browser/datasetmodel.h"
+#include "db/dataset.h"
+#include "db/error.h"
+#include "janelateste.h"
+
+namespace {
+
+using Inicio = JanelaTeste;
+
+TEST_F(Inicio, ANormalStartListsTheHundredNewestDocumentsAndWaitsForTheOperator) {
+    escreverIni(iniPadrao());
+    app::TfPrincipal& w = abrir();
+
+    EXPECT_TRUE(prompts_.entries().isEmpty());
+    const QList<qint64> ids = idsListados();
+    ASSERT_EQ(ids.size(), 100);
+    EXPECT_EQ(ids.first(), 130);
+    EXPECT_EQ(ids.last(), 37);
+    EXPECT_TRUE(std::is_sorted(ids.rbegin(), ids.rend()));
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 100);
+    EXPECT_EQ(w.qryNfSaidaGrade->currentRow(), 0);
+    EXPECT_EQ(w.DBGrid1->currentIndex().row(), 0);
+
+    // The look-up lists of the reports and the index list.
+    EXPECT_EQ(w.qryConcatClientes->rowCount(), 12);
+    EXPECT_EQ(w.qryProdutos->rowCount(), 17);
+    EXPECT_EQ(w.FDQuery1->rowCount(), 2);
+    EXPECT_TRUE(w.banco.isConnected());
+    EXPECT_TRUE(w.FDConnection1.isConnected());
+
+    EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheet1);
+    EXPECT_EQ(w.focusWidget(), w.edtpesquisa);
+    EXPECT_EQ(w.rgData->itemIndex(), 0);
+    EXPECT_EQ(w.RadioGroup1->itemIndex(), 0);
+    EXPECT_EQ(w.rgtipo->itemIndex(), 0);
+    EXPECT_EQ(w.RadioGroup2->itemIndex(), 0);
+    EXPECT_TRUE(w.gintervalo->isHidden());
+    EXPECT_FALSE(w.GroupBox1->isHidden());
+    EXPECT_TRUE(w.p1->isEnabled());
+    EXPECT_FALSE(w.CheckBox2->isChecked());
+    EXPECT_FALSE(w.CheckBox1->isChecked());
+    EXPECT_FALSE(w.imprimir);
+    for (QTimer* t : {w.Timer1, w.TimerPesquisa, w.TimerCliente}) EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
+    EXPECT_EQ(w.Timer1->interval(), 5000);
+    EXPECT_EQ(w.TimerPesquisa->interval(), 1000);
+    EXPECT_EQ(w.TimerCliente->interval(), 1000);
+    // The restored filter is written back as it stands.
+    EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("filtro_index")), QStringLiteral("0"));
+}
+
+TEST_F(Inicio, WithoutASettingsFileTheConnectionErrorIsShownOnceAndTheListsStayEmpty) {
+    // What the client says about an attachment with no database name, said by the client itself.
+    QString esperado;
+    {
+        db::Connection c;
+        c.configure({QString(), QString::fromUtf8(app::kUsuarioPadrao), QString::fromUtf8(app::kSenhaPadrao), {}});
+        try {
+            c.connect();
+        } catch (const db::Error& e) {
+            esperado = e.text();
+        }
+    }
+    ASSERT_FALSE(esperado.isEmpty());
+
+    app::TfPrincipal& w = abrir();
+
+    ASSERT_EQ(prompts_.entries().size(), 1);
+    EXPECT_EQ(prompts_.entries().first().kind, app::ScriptedPrompts::Kind::Message);
+    EXPECT_EQ(prompts_.entries().first().icon, app::Icon::Error);
+    EXPECT_EQ(prompts_.entries().first().text, esperado);
+    for (db::DataSet* lista : {w.qryNfSaidaGrade.get(), w.qryConcatClientes.get(), w.qryProdutos.get(), w.FDQuery1.get()})
+        EXPECT_FALSE(lista->isOpen()) << lista->objectName().toStdString();
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
+    // The start stopped at the main connection: the second one never got its settings.
+    EXPECT_FALSE(w.FDConnection1.isConfigured());
+    EXPECT_FALSE(w.CheckBox2->isChecked());
+    EXPECT_FALSE(w.CheckBox1->isChecked());
+    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_FALSE(QFile::exists(caminhoIni()));
+
+    QTest::mouseClick(w.CheckBox1, Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(caminhoIni()));
+    QFile ini(caminhoIni());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = ini.readAll();
+    EXPECT_TRUE(conteudo.startsWith("[Config]")) << conteudo.constData();
+    EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("ImpSelecao")), QStringLiteral("1"));
+    EXPECT_EQ(prompts_.entries().size(), 1);
+}
+
+TEST_F(Inicio, AFilterThatIsNoNumberStopsTheStartAfterTheConnections) {
+    escreverIni(iniPadrao() + "[Config]\r\nfiltro_index=abc\r\n");
+    app::TfPrincipal& w = abrir();
+
+    EXPECT_EQ(prompts_.messages(), QStringList{QStringLiteral("'abc' is not a valid integer value")});
+    EXPECT_TRUE(w.banco.isConnected());
+    EXPECT_TRUE(w.FDConnection1.isConnected());
+    for (db::DataSet* lista : {w.qryNfSaidaGrade.get(), w.qryConcatClientes.get(), w.qryProdutos.get(), w.FDQuery1.get()})
+        EXPECT_FALSE(lista->isOpen()) << lista->objectName().toStdString();
+    // Nothing was written back.
+    EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("filtro_index")), QStringLiteral("abc"));
+
+    QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+    EXPECT_EQ(idsListados().size(), 100);
+    EXPECT_EQ(prompts_.messages().size(), 1);
+}
+
+struct CasoFiltro {
+    const char* nome;
+    const char* salvo;
+    int item;
+    const char* gravado;
+    qint64 ultimoListado;  // the 100th row: the "Sem Indexar" list reaches further down
+};
+
+class FiltroSalvo : public JanelaTeste, public testing::WithParamInterface<CasoFiltro> {};
+
+TEST_P(FiltroSalvo, SelectsItsItemWritesItBackAndSearches) {
+    const CasoFiltro& c = GetParam();
+    escreverIni(iniPadrao() + "[Config]\r\nfiltro_index=" + c.salvo + "\r\n");
+    app::TfPrincipal& w = abrir();
+
+    EXPECT_TRUE(prompts_.entries().isEmpty());
+    EXPECT_EQ(w.RadioGroup2->itemIndex(), c.item);
+    for (int i = 0; i < w.RadioGroup2->count(); ++i) EXPECT_EQ(w.RadioGroup2->button(i)->isChecked(), i == c.item);
+    EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("filtro_index")), QString::fromLatin1(c.gravado));
+    EXPECT_EQ(w.GroupBox1->isHidden(), c.item != 0);
+    const QList<qint64> ids = idsListados();
+    ASSERT_EQ(ids.size(), 100);
+    EXPECT_EQ(ids.last(), c.ultimoListado);
+    EXPECT_TRUE(w.FDQuery1->isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inicio, FiltroSalvo,
+                         testing::Values(CasoFiltro{"Empty", "", 0, "0", 37}, CasoFiltro{"Zero", "0", 0, "0", 37},
+                                         CasoFiltro{"One", "1", 1, "1", 32}, CasoFiltro{"SevenIsSemIndexar", "7", 1, "1", 32},
+                                         CasoFiltro{"MinusFiveSelectsNothing", "-5", -1, "-1", 37}),
+                         [](const testing::TestParamInfo<CasoFiltro>& caso) { return std::string(caso.param.nome); });
+
+struct CasoImpressao {
+    const char* nome;
+    const char* imp;  // nullptr: no key
+    const char* impSelecao;
+    bool automatica;
+    bool selecionar;
+};
+
+class ImpressaoSalva : public JanelaTeste, public testing::WithParamInterface<CasoImpressao> {};
+
+TEST_P(ImpressaoSalva, TicksTheBoxesAndRunsTheTimerOnFirstShow) {
+    const CasoImpressao& c = GetParam();
+    QByteArray config = "[Config]\r\n";
+    if (c.imp) config += QByteArray("Imp=") + c.imp + "\r\n";
+    if (c.impSelecao) config += QByteArray("ImpSelecao=") + c.impSelecao + "\r\n";
+    escreverIni(iniPadrao() + config);
+    app::TfPrincipal& w = abrir();
+
+    EXPECT_EQ(w.CheckBox2->isChecked(), c.automatica);
+    EXPECT_EQ(w.CheckBox1->isChecked(), c.selecionar);
+    EXPECT_EQ(w.Timer1->isActive(), c.automatica);
+    EXPECT_TRUE(prompts_.entries().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inicio, ImpressaoSalva,
+    testing::Values(CasoImpressao{"Missing", nullptr, nullptr, false, false},
+                    CasoImpressao{"YesIsNoNumber", "yes", nullptr, false, false},
+                    CasoImpressao{"TwoIsTrue", "2", nullptr, true, false},
+                    CasoImpressao{"ZeroIsFalse", "0", "0", false, false},
+                    CasoImpressao{"BothTicked", "1", "1", true, true},
+                    CasoImpressao{"OnlySelecionar", "0", "-3", false, true}),
+    [](const testing::TestParamInfo<CasoImpressao>& caso) { return std::string(caso.param.nome); });
+
+TEST_F(Inicio, WithoutUserAndPasswordBothConnectionsUseTheInstallationsFallbacks) {
+    escreverIni("[FB]\r\nDatabase=" + banco_.toUtf8() + "\r\n");
+    app::TfPrincipal& w = abrir();
+
+    EXPECT_TRUE(prompts_.entries().isEmpty());
+    EXPECT_EQ(idsListados().size(), 100);
+    for (const db::ConnectionParams* p : {&w.parametrosBanco(), &w.parametrosFD()}) {
+        EXPECT_EQ(p->database, banco_);
+        EXPECT_EQ(p->user, QString::fromUtf8(app::kUsuarioPadrao));
+        // Compared without printing: a failure must not show the password.
+        EXPECT_TRUE(p->password == QString::fromUtf8(app::kSenhaPadrao));
+    }
+    // The main connection uses the platform's client; the second prefers one in the program's folder.
+    EXPECT_TRUE(w.parametrosBanco().clientLibrary.isEmpty());
+    EXPECT_EQ(w.parametrosFD().clientLibrary, pasta_.filePath(QStringLiteral("libfbclient.so")));
+}
+
+TEST_F(Inicio, StoredUserAndPasswordReachBothConnections) {
+    escreverIni("[FB]\r\nDatabase=" + banco_.toUtf8() + "\r\nUser=  SYSDBA \r\nPassword=segredo\r\n");
+    app::TfPrincipal& w = abrir();
+
+    EXPECT_EQ(idsListados().size(), 100);
+    for (const db::ConnectionParams* p : {&w.parametrosBanco(), &w.parametrosFD()}) {
+        EXPECT_EQ(p->user, QStringLiteral("SYSDBA"));
+        EXPECT_TRUE(p->password == QStringLiteral("segredo"));
+    }
+}
+
+}  // namespace
