@@ -6,18 +6,24 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
 
 #include <memory>
 
+#include "db/connection.h"
+#include "db/transaction.h"
 #include "printing/acrescimos.h"
+#include "printing/dadosrelatorio.h"
+#include "printing/querytexts.h"
 #include "printing/templatechoice.h"
 #include "printing/valorporextenso.h"
 #include "printingtestutil.h"
 #include "report/pdfoutput.h"
 #include "report/report.h"
 #include "tabelamemoria.h"
+#include "testdatabase.h"
 
 namespace {
 
@@ -156,6 +162,74 @@ TEST(ModeloXmlTest, EveryChosenFileIsShipped) {
     QSet<QString> enviados;
     for (const CasoModelo& caso : kModelos) enviados.insert(QString::fromUtf8(caso.arquivo));
     EXPECT_EQ(escolhidos, enviados);
+}
+
+// ---------------------------------------------------------------- the fields they read
+
+// Every `dataset."FIELD"` of the texts and conditions, and every picture's field, as "dataset.FIELD".
+QStringList camposLidos(const QString& arquivo) {
+    static const QRegularExpression campo(QStringLiteral(R"re((\w+)\."([^"]+)")re"));
+    QStringList lidos;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) return lidos;
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const auto atributos = xml.attributes();
+        for (const char* nome : {"Text", "Condition"}) {
+            auto it = campo.globalMatch(atributos.value(QLatin1String(nome)));
+            while (it.hasNext()) {
+                const auto m = it.next();
+                lidos << m.captured(1) + u'.' + m.captured(2);
+            }
+        }
+        if (atributos.hasAttribute("DataField")) {
+            lidos << atributos.value("DataSetName").toString() + u'.' + atributos.value("DataField").toString();
+        }
+    }
+    return lidos;
+}
+
+// The templates read only columns that the queries give on the test database, under both texts of
+// each document query, so a renamed or misspelt column shows here and not as a blank on paper.
+TEST(ModeloColunasTest, EveryFieldATemplateReadsIsAColumnOfItsDataSet) {
+    db::Connection banco;
+    banco.configure({testsupport::freshNorvoDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+    db::Transaction tr(banco, db::Transaction::Kind::ReadCommittedNoWait);
+    printing::DadosRelatorio dados(tr);
+    dados.qryConcatClientes.open();
+    dados.qryProdutos.open();
+    dados.qryDadosEmitente.open();
+
+    QHash<QString, QList<QStringList>> colunas;  // data set -> its columns under each query text
+    using printing::ConsultaDocumento;
+    for (const ConsultaDocumento c : {ConsultaDocumento::NfSaida, ConsultaDocumento::NfSaidaComLotes,
+                                      ConsultaDocumento::Orcamento, ConsultaDocumento::OrcamentoComLotes}) {
+        db::DataSet& consulta = printing::usaOrcamento(c) ? dados.qryOrcamento : dados.qryNfSaida;
+        consulta.close();
+        consulta.setSql(printing::textoConsulta(c));
+        consulta.setParam("codigo", 1);
+        consulta.open();
+        const report::DataSource& fonte =
+            printing::usaOrcamento(c) ? static_cast<report::DataSource&>(dados.fRelDbOrc) : dados.fRelNfSaida;
+        colunas[printing::usaOrcamento(c) ? "fRelDbOrc" : "fRelNfSaida"] << fonte.fieldNames();
+    }
+    colunas["fRelDbEmitente"] << dados.fRelDbEmitente.fieldNames();
+    colunas["fdbRelParcSai"] << dados.fdbRelParcSai.fieldNames();
+    colunas["frxformpag"] << dados.frxformpag.fieldNames();
+    colunas["fdbrelparcsain"] << dados.fdbrelparcsain.fieldNames();
+
+    for (const CasoModelo& caso : kModelos) {
+        const QStringList lidos = camposLidos(caminho(caso.arquivo));
+        EXPECT_FALSE(lidos.isEmpty()) << caso.arquivo;
+        for (const QString& lido : lidos) {
+            const QString dataSet = lido.section(u'.', 0, 0);
+            if (!colunas.contains(dataSet)) continue;  // text that only looks like a field
+            for (const QStringList& nomes : colunas.value(dataSet)) {
+                EXPECT_TRUE(nomes.contains(lido.section(u'.', 1))) << caso.arquivo << ": " << lido.toStdString();
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the files prepared by the engine
