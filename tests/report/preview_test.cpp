@@ -103,6 +103,8 @@ TEST_F(Preview, ScreenshotOfATwoPageDocument) {
     EXPECT_FALSE(first.isNull());
     EXPECT_TRUE(first.save(QStringLiteral(VESTREL_TEST_OUTPUT_DIR "/preview-page1.png")));
     EXPECT_TRUE(second.save(QStringLiteral(VESTREL_TEST_OUTPUT_DIR "/preview-page2.png")));
+    // The same pages as PDF beside the pictures, to compare screen and paper.
+    EXPECT_TRUE(w.savePdfTo(QStringLiteral(VESTREL_TEST_OUTPUT_DIR "/preview-two-pages.pdf")));
 }
 
 TEST(PrinterOutput, NoPrinterIsAClearErrorNotACrash) {

@@ -1,0 +1,155 @@
+// A sales document of 1,000 items through the built-in layout: prepared and written to PDF, beside the
+// floor of the same texts painted straight into a PDF with QPainter, in the same run.
+#include "report/memorydatasource.h"
+#include "report/painter.h"
+#include "report/pdfoutput.h"
+#include "report/report.h"
+#include "report/textmetrics.h"
+
+#include <benchmark/benchmark.h>
+#include <QDate>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kItems = 1000;
+const QLocale kBrazil(QLocale::Portuguese, QLocale::Brazil);
+
+struct Fixture {
+    report::MemoryDataSource items{
+        {"ID_NFVENDA", "NF_NUMERO",          "NF_MODELO", "DT_EMISSAO", "NOME1",    "DT_VENCTO", "DESCRICAO2",
+         "DESCONTO",   "VLR_TOTALNOTAJUROS", "nomeCLi",   "cgc",        "residcli", "celcli",    "endcliente",
+         "cidcliente", "ID_IDENTIFICADOR",   "PROD_SERV", "QTD_ITEM",   "VLR_UNIT", "VLR_TOTAL"},
+        kBrazil};
+    report::MemoryDataSource shop{{"NOME", "ENDERECO", "CIDADE", "COMERCIAL", "CELULAR", "CONTEUDO"}, kBrazil};
+    QTemporaryDir dir;
+
+    Fixture() {
+        for (int i = 1; i <= kItems; ++i)
+            items.addRow({qint64(90210),
+                          qint64(0),
+                          QString("55"),
+                          QDate(2023, 12, 14),
+                          QString("Carlos Vendedor"),
+                          QDate(2024, 1, 14),
+                          QString("30/60/90 dias"),
+                          12.5,
+                          123456.78,
+                          QString("Maria das Dores Albuquerque"),
+                          QString("123.456.789-09"),
+                          QString("(11) 3333-4444"),
+                          QString("(11) 99999-0000"),
+                          QString("Rua das Flores, 10 - Jardim América"),
+                          QString("Campinas - SP"),
+                          qint64(100000 + i),
+                          QString("Parafuso sextavado aço inox M%1 x 40 mm (cento)").arg(i % 24 + 3),
+                          1.0 + i % 7,
+                          12.34 + i % 100,
+                          (1.0 + i % 7) * (12.34 + i % 100)});
+        shop.addRow({QString("Ferragens Oakbridge"), QString("Av. Brasil, 100 - Centro"), QString("Campinas - SP"),
+                     QString("(19)32221111"), QString("(19)988887777"), QString("Obrigado pela preferência!")});
+    }
+
+    std::unique_ptr<report::Report> report() {
+        auto r = std::make_unique<report::Report>();
+        r->setLocale(kBrazil);
+        r->registerDataSource("fRelNfSaida", &items);
+        r->registerDataSource("fRelDbEmitente", &shop);
+        r->loadFromFile(QStringLiteral(VESTREL_SOURCE_DIR "/rel/fRelPadrao.fr3"));
+        return r;
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void setPageCounters(benchmark::State& state, size_t pages, size_t texts) {
+    state.counters["pages"] = double(pages);
+    state.counters["texts"] = double(texts);
+}
+
+size_t countTexts(const report::PreparedPages& pages) {
+    size_t n = 0;
+    for (const auto& p : pages) n += p.texts().size();
+    return n;
+}
+
+void BM_Prepare(benchmark::State& state) {
+    auto r = fixture().report();
+    for (auto _ : state) {
+        r->prepare();
+        benchmark::DoNotOptimize(r->preparedPages().data());
+    }
+    setPageCounters(state, r->preparedPages().size(), countTexts(r->preparedPages()));
+}
+BENCHMARK(BM_Prepare)->Unit(benchmark::kMillisecond);
+
+// What the program does: prepare the document and write it to a PDF file.
+void BM_PrepareAndPdf(benchmark::State& state) {
+    auto r = fixture().report();
+    const QString path = fixture().dir.filePath("engine.pdf");
+    for (auto _ : state) {
+        r->prepare();
+        report::PdfOutput out(path);
+        out.write(r->preparedPages());
+    }
+    setPageCounters(state, r->preparedPages().size(), countTexts(r->preparedPages()));
+}
+BENCHMARK(BM_PrepareAndPdf)->Unit(benchmark::kMillisecond);
+
+// The floor: the same texts, already placed, painted with QPainter into a QPdfWriter. No template, no
+// data, no expressions, no lines or frames.
+void BM_QPainterFloor(benchmark::State& state) {
+    auto r = fixture().report();
+    r->prepare();
+    struct Text {
+        QRectF rect;
+        QString text;
+        QFont font;
+        int flags;
+    };
+    std::vector<std::vector<Text>> pages;
+    for (const auto& p : r->preparedPages()) {
+        pages.emplace_back();
+        for (const auto* t : p.texts())
+            pages.back().push_back({t->rect, t->text, t->font, report::textFlags(t->alignment, t->wordWrap)});
+    }
+    const QSizeF paper = r->preparedPages().front().sizeMm;
+    const QString path = fixture().dir.filePath("floor.pdf");
+    for (auto _ : state) {
+        QPdfWriter writer(path);
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(paper, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&writer);
+        painter.scale(1200 / 96.0, 1200 / 96.0);
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (i > 0) writer.newPage();
+            for (const Text& t : pages[i]) {
+                QFont f = t.font;
+                f.setPointSizeF(t.font.pointSizeF() * 96.0 / 1200);
+                painter.setFont(f);
+                painter.drawText(t.rect, t.flags, t.text);
+            }
+        }
+        painter.end();
+    }
+    setPageCounters(state, pages.size(), countTexts(r->preparedPages()));
+}
+BENCHMARK(BM_QPainterFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
