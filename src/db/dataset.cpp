@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 #include <cstring>
 
 #include "db/connection.h"
@@ -70,7 +71,8 @@ void DataSet::declareField(const QString& name, const FieldOptions& options) {
 void DataSet::close() {
     const bool wasOpen = open_;
     open_ = false;
-    arena_.clear();
+    // The buffers keep their capacity: a reopen of the same list fills them again without growing.
+    arenaSize_ = 0;
     cellOffsets_.clear();
     rowCount_ = 0;
     current_ = -1;
@@ -102,6 +104,7 @@ void DataSet::open() {
         const int i = fieldIndex(name);
         if (i >= 0) fields_[static_cast<std::size_t>(i)].options = options;
     }
+    planCopies();
     try {
         statement_->fetch([this](const unsigned char* message) { appendRow(message); });
     } catch (...) {
@@ -118,29 +121,62 @@ void DataSet::open() {
     if (afterOpen_) afterOpen_(*this);
 }
 
-void DataSet::appendRow(const unsigned char* message) {
+void DataSet::planCopies() {
+    plan_.clear();
+    maxRowBytes_ = 0;
     for (int c = 0; c < columnCount_; ++c) {
         const ColumnLayout& col = fields_[static_cast<std::size_t>(c)].column;
-        if (load<qint16>(reinterpret_cast<const char*>(message) + col.nullOffset) != 0) {
-            cellOffsets_.push_back(kNullCell);
+        CopyPlan p{col.offset, col.nullOffset, col.length, CopyPlan::Kind::Fixed};
+        if (col.sqlType == SQL_VARYING) p.kind = CopyPlan::Kind::Varying;
+        if (col.sqlType == SQL_TEXT) p.kind = CopyPlan::Kind::Char;
+        plan_.push_back(p);
+        maxRowBytes_ += col.length + 2;
+    }
+}
+
+void DataSet::appendRow(const unsigned char* message) {
+    if (arenaSize_ + maxRowBytes_ > arenaCapacity_) {
+        const std::size_t capacity = std::max<std::size_t>({arenaCapacity_ * 2, arenaSize_ + maxRowBytes_, 64 * 1024});
+        std::unique_ptr<char[]> grown(new char[capacity]);
+        if (arenaSize_) std::memcpy(grown.get(), arena_.get(), arenaSize_);
+        arena_ = std::move(grown);
+        arenaCapacity_ = capacity;
+    }
+    const std::size_t first = cellOffsets_.size();
+    cellOffsets_.resize(first + plan_.size());
+    quint64* offsets = cellOffsets_.data() + first;
+    const char* msg = reinterpret_cast<const char*>(message);
+    char* dst = arena_.get() + arenaSize_;
+    for (const CopyPlan& col : plan_) {
+        if (load<qint16>(msg + col.nullOffset) != 0) {
+            *offsets++ = kNullCell;
             continue;
         }
-        cellOffsets_.push_back(arena_.size());
-        const char* p = reinterpret_cast<const char*>(message) + col.offset;
-        if (col.sqlType == SQL_VARYING) {
-            const auto len = load<quint16>(p);
-            arena_.insert(arena_.end(), p, p + 2 + len);
-        } else if (col.sqlType == SQL_TEXT) {
-            // CHAR arrives padded to its full width; keep the value without the padding.
-            quint16 len = static_cast<quint16>(col.length);
-            while (len > 0 && p[len - 1] == ' ') --len;
-            const char* lenBytes = reinterpret_cast<const char*>(&len);
-            arena_.insert(arena_.end(), lenBytes, lenBytes + 2);
-            arena_.insert(arena_.end(), p, p + len);
-        } else {
-            arena_.insert(arena_.end(), p, p + col.length);
+        *offsets++ = static_cast<quint64>(dst - arena_.get());
+        const char* p = msg + col.offset;
+        switch (col.kind) {
+            case CopyPlan::Kind::Varying: {
+                const std::size_t n = 2 + load<quint16>(p);
+                std::memcpy(dst, p, n);
+                dst += n;
+                break;
+            }
+            case CopyPlan::Kind::Char: {
+                // CHAR arrives padded to its full width; keep the value without the padding.
+                quint16 len = static_cast<quint16>(col.length);
+                while (len > 0 && p[len - 1] == ' ') --len;
+                std::memcpy(dst, &len, 2);
+                std::memcpy(dst + 2, p, len);
+                dst += 2 + len;
+                break;
+            }
+            case CopyPlan::Kind::Fixed:
+                std::memcpy(dst, p, col.length);
+                dst += col.length;
+                break;
         }
     }
+    arenaSize_ = static_cast<std::size_t>(dst - arena_.get());
     ++rowCount_;
 }
 
@@ -148,7 +184,7 @@ const char* DataSet::cell(int row, int col) const {
     if (row < 0 || row >= rowCount_ || col < 0 || col >= columnCount_) return nullptr;
     const quint64 off = cellOffsets_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columnCount_) +
                                      static_cast<std::size_t>(col)];
-    return off == kNullCell ? nullptr : arena_.data() + off;
+    return off == kNullCell ? nullptr : arena_.get() + off;
 }
 
 int DataSet::fieldIndex(const QString& name) const { return fieldByName_.value(name.toUpper(), -1); }

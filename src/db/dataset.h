@@ -130,6 +130,7 @@ signals:
     void currentRowChanged(int row);
 
 private:
+    void planCopies();
     void appendRow(const unsigned char* message);
     const char* cell(int row, int col) const;  // nullptr for NULL
     QVariant lookupValue(int row, const FieldDef& field) const;
@@ -144,8 +145,20 @@ private:
     int columnCount_ = 0;  // fields that come from the query; lookups follow them
     // Rows are packed into one arena: per cell an offset, with the value's bytes as they arrived
     // (text as a 2-byte length and its bytes, CHAR already stripped of its padding).
-    std::vector<char> arena_;
+    // Grown by hand: a std::vector would zero every byte it grows by.
+    std::unique_ptr<char[]> arena_;
+    std::size_t arenaSize_ = 0;
+    std::size_t arenaCapacity_ = 0;
     std::vector<quint64> cellOffsets_;
+    // How each fetched column is copied, worked out once per opening.
+    struct CopyPlan {
+        unsigned offset;
+        unsigned nullOffset;
+        unsigned length;
+        enum class Kind : unsigned char { Fixed, Varying, Char } kind;
+    };
+    std::vector<CopyPlan> plan_;
+    std::size_t maxRowBytes_ = 0;
     int rowCount_ = 0;
     int current_ = -1;
     bool eof_ = true;
