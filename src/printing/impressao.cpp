@@ -84,7 +84,6 @@ void Impressao::executar() {
     aplicar(escolha, config, consulta, orcamento);
 
     if (!imprimir) {
-        rel.prepare();
         c_.saida.visualizar(rel);
         return;
     }
@@ -93,7 +92,6 @@ void Impressao::executar() {
         rel.setSilent(true);
         rel.setShowPrintDialog(false);
     }
-    rel.prepare();
     c_.saida.imprimir(rel);
 }
 

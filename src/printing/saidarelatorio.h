@@ -6,7 +6,7 @@ class Report;
 
 namespace printing {
 
-// Where a prepared report goes. The window shows the engine's preview and prints through the printer
+// Where a loaded and filled report goes; both prepare it first. The window shows the engine's preview and prints through the printer
 // (with the print dialog when the report asks for it and is not silent); tests record instead.
 class SaidaRelatorio {
 public:

@@ -61,6 +61,7 @@ private:
         return ds.isOpen() && ds.rowCount() > 0 ? ds.asInteger(0, ds.fieldIndex(QStringLiteral("ID_NFVENDA"))) : -1;
     }
     void gravar(report::Report& r, bool impresso) {
+        r.prepare();
         Registro g;
         g.impresso = impresso;
         g.arquivo = QFileInfo(r.fileName()).fileName();
