@@ -7,14 +7,15 @@
 
 namespace app {
 
-void carregarTraducoes(QCoreApplication& application) {
+QTranslator* carregarTraducoes(QCoreApplication& application) {
     auto* qtbase = new QTranslator(&application);
-    if (qtbase->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(qtbase);
-    } else {
+    if (!qtbase->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete qtbase;
+        return nullptr;
     }
+    QCoreApplication::installTranslator(qtbase);
+    return qtbase;
 }
 
 }  // namespace app
