@@ -65,10 +65,10 @@ const char kSqlProdutos[] =
     "order by prod_serv asc";
 
 const char kSqlDadosEmitente[] =
-    "select PAR.CONTEUDO,emi.nome_fanta as NOME, (coalesce(end_tipo,11)|| ' '||coalesce(end_lograd,'')|| "
+    "select PAR.CONTEUDO,emi.nome_fanta as NOME, (coalesce(nullif(trim(end_tipo),'')|| ' ','')||coalesce(end_lograd,'')|| "
     "' - '||coalesce(end_comple,'')||', '||coalesce(end_numero,'')||' - '||coalesce(end_bairro,'')) as "
     "Endereco, coalesce('CNPJ: '||cnpj,null)||coalesce(' - Insc. Estadual: '\n"
-    "||' '|| insc_estad,0) as CGC,cid.nome||' - '||cid.sigla_uf as cidade,logo as "
+    "||' '|| insc_estad,'') as CGC,cid.nome||' - '||cid.sigla_uf as cidade,logo as "
     "Logo,coalesce('('||emi.ddd_comer||')'||emi.fone_comer,'') as Comercial,\n"
     "coalesce('('||emi.ddd_celul||')'||emi.fone_celul,'') as Celular,email_cont as Email from "
     "tb_emitente emi\n"
