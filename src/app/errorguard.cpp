@@ -11,6 +11,8 @@ void showError(Prompts& prompts, const std::exception& error) {
     prompts.message(Icon::Error, QString::fromUtf8(error.what()));
 }
 
-void showUnknownError(Prompts& prompts) { prompts.message(Icon::Error, QStringLiteral("Unknown error")); }
+void showUnknownError(Prompts& prompts) {
+    prompts.message(Icon::Error, QStringLiteral("Unknown error"));
+}
 
 }  // namespace app

@@ -36,7 +36,8 @@ void folha(QPainter& p, const QRectF& r) {
     p.setBrush(Qt::white);
     p.drawRect(r);
     p.setPen(QPen(QColor(120, 120, 120), 1));
-    for (qreal y = r.top() + 4; y < r.bottom() - 2; y += 3.5) p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
+    for (qreal y = r.top() + 4; y < r.bottom() - 2; y += 3.5)
+        p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
 }
 
 void olho(QPainter& p) {
@@ -103,12 +104,24 @@ QIcon icone(Figura figura) {
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     switch (figura) {
-        case Figura::Pesquisar: lupa(p); break;
-        case Figura::Atualizar: setasCirculares(p); break;
-        case Figura::Visualizar: olho(p); break;
-        case Figura::Imprimir: impressora(p); break;
-        case Figura::Marcar: visto(p, QColor(30, 140, 50), 0); break;
-        case Figura::Desmarcar: xis(p, QColor(200, 40, 40), 0); break;
+        case Figura::Pesquisar:
+            lupa(p);
+            break;
+        case Figura::Atualizar:
+            setasCirculares(p);
+            break;
+        case Figura::Visualizar:
+            olho(p);
+            break;
+        case Figura::Imprimir:
+            impressora(p);
+            break;
+        case Figura::Marcar:
+            visto(p, QColor(30, 140, 50), 0);
+            break;
+        case Figura::Desmarcar:
+            xis(p, QColor(200, 40, 40), 0);
+            break;
         case Figura::MarcarTodos:
             visto(p, QColor(120, 190, 130), -3);
             visto(p, QColor(30, 140, 50), 3);
@@ -117,8 +130,12 @@ QIcon icone(Figura figura) {
             xis(p, QColor(230, 150, 150), -4);
             xis(p, QColor(200, 40, 40), 3);
             break;
-        case Figura::Indexar: indexar(p); break;
-        case Figura::Apagar: lixeira(p); break;
+        case Figura::Indexar:
+            indexar(p);
+            break;
+        case Figura::Apagar:
+            lixeira(p);
+            break;
     }
     p.end();
     return QIcon(pixmap);

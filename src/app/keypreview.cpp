@@ -6,7 +6,8 @@
 
 namespace app {
 
-KeyPreview::KeyPreview(QWidget* window, Handler handler) : QObject(window), window_(window), handler_(std::move(handler)) {
+KeyPreview::KeyPreview(QWidget* window, Handler handler)
+    : QObject(window), window_(window), handler_(std::move(handler)) {
     qApp->installEventFilter(this);
 }
 
@@ -23,8 +24,8 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
 
     // Qt offers an ignored key to each parent in turn, through this filter again: the same event, one
     // step up the chain.
-    const bool propagated = event == lastEvent_ && type == lastType_ && lastReceiver_ &&
-                            lastReceiver_->parentWidget() == receiver;
+    const bool propagated =
+        event == lastEvent_ && type == lastType_ && lastReceiver_ && lastReceiver_->parentWidget() == receiver;
     lastEvent_ = event;
     lastType_ = type;
     lastReceiver_ = receiver;

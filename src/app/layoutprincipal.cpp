@@ -107,8 +107,9 @@ void TfPrincipal::criarControles() {
     auto* barra = linha(p1);
     barra->setContentsMargins(2, 4, 2, 4);
 
-    rgData = nomear(new RadioGroup(QStringLiteral("Datas"), {QStringLiteral("Nenhum"), QStringLiteral("Emissão")}, 1, p1),
-                    QStringLiteral("rgData"), QStringLiteral("Datas"));
+    rgData =
+        nomear(new RadioGroup(QStringLiteral("Datas"), {QStringLiteral("Nenhum"), QStringLiteral("Emissão")}, 1, p1),
+               QStringLiteral("rgData"), QStringLiteral("Datas"));
     rgData->setFixedWidth(80);
     rgData->setItemIndex(0);
 
@@ -134,9 +135,9 @@ void TfPrincipal::criarControles() {
     intervalo->addWidget(DateTimePicker2);
     gintervalo->setVisible(false);
 
-    RadioGroup1 = nomear(new RadioGroup(QStringLiteral("Tipo/Pesquisa"), {QStringLiteral("Número"), QStringLiteral("Cliente")},
-                                        1, p1),
-                         QStringLiteral("RadioGroup1"), QStringLiteral("Tipo/Pesquisa"));
+    RadioGroup1 = nomear(
+        new RadioGroup(QStringLiteral("Tipo/Pesquisa"), {QStringLiteral("Número"), QStringLiteral("Cliente")}, 1, p1),
+        QStringLiteral("RadioGroup1"), QStringLiteral("Tipo/Pesquisa"));
     RadioGroup1->setFixedWidth(85);
     RadioGroup1->setItemIndex(0);
 
@@ -148,8 +149,8 @@ void TfPrincipal::criarControles() {
     rgtipo->setFixedWidth(186);
     rgtipo->setItemIndex(0);
 
-    gpesquisa = nomear(new QGroupBox(QStringLiteral("Pesquisa"), p1), QStringLiteral("gpesquisa"),
-                       QStringLiteral("Pesquisa"));
+    gpesquisa =
+        nomear(new QGroupBox(QStringLiteral("Pesquisa"), p1), QStringLiteral("gpesquisa"), QStringLiteral("Pesquisa"));
     gpesquisa->setFixedWidth(185);
     auto* pesquisa = coluna(gpesquisa);
     pesquisa->setContentsMargins(6, 4, 6, 4);
@@ -184,7 +185,8 @@ void TfPrincipal::criarControles() {
                          Qt::ToolButtonTextBesideIcon, p1);
     SpeedButton2->setFixedSize(91, 83);
     // Picture and caption side by side only fit without the style's padding.
-    for (QToolButton* b : {SpeedButton1, SpeedButton2}) b->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; }"));
+    for (QToolButton* b : {SpeedButton1, SpeedButton2})
+        b->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; }"));
 
     for (QWidget* w : std::initializer_list<QWidget*>{rgData, gintervalo, RadioGroup1, rgtipo, gpesquisa})
         barra->addWidget(w);
@@ -209,16 +211,18 @@ void TfPrincipal::criarControles() {
     // The side panels keep the window's small font, so the captions fit their buttons.
     Panel2->setFont(font());
     auto* lateral = coluna(Panel2, 2);
-    RadioGroup2 = nomear(new RadioGroup(QStringLiteral("Filtro Indexado"), {QStringLiteral("Todos"), QStringLiteral("Sem Indexar")},
-                                        1, Panel2),
+    RadioGroup2 = nomear(new RadioGroup(QStringLiteral("Filtro Indexado"),
+                                        {QStringLiteral("Todos"), QStringLiteral("Sem Indexar")}, 1, Panel2),
                          QStringLiteral("RadioGroup2"), QStringLiteral("Filtro Indexado"));
     RadioGroup2->setItemIndex(0);
     GroupBox1 = nomear(new QGroupBox(QStringLiteral("Seleção"), Panel2), QStringLiteral("GroupBox1"),
                        QStringLiteral("Seleção"));
     auto* selecao = coluna(GroupBox1, 2);
     SpeedButton12 = botaoLateral(QStringLiteral("SpeedButton12"), QStringLiteral("Marcar"), Figura::Marcar, GroupBox1);
-    SpeedButton11 = botaoLateral(QStringLiteral("SpeedButton11"), QStringLiteral("Desmarcar"), Figura::Desmarcar, GroupBox1);
-    SpeedButton9 = botaoLateral(QStringLiteral("SpeedButton9"), QStringLiteral("Marcar todos"), Figura::MarcarTodos, GroupBox1);
+    SpeedButton11 =
+        botaoLateral(QStringLiteral("SpeedButton11"), QStringLiteral("Desmarcar"), Figura::Desmarcar, GroupBox1);
+    SpeedButton9 =
+        botaoLateral(QStringLiteral("SpeedButton9"), QStringLiteral("Marcar todos"), Figura::MarcarTodos, GroupBox1);
     SpeedButton10 = botaoLateral(QStringLiteral("SpeedButton10"), QStringLiteral("Desmarcar todos"),
                                  Figura::DesmarcarTodos, GroupBox1);
     for (QToolButton* b : {SpeedButton12, SpeedButton11, SpeedButton9, SpeedButton10}) selecao->addWidget(b);

@@ -9,10 +9,14 @@ namespace {
 
 QMessageBox::Icon boxIcon(Icon icon) {
     switch (icon) {
-        case Icon::Information: return QMessageBox::Information;
-        case Icon::Warning: return QMessageBox::Warning;
-        case Icon::Error: return QMessageBox::Critical;
-        case Icon::None: break;
+        case Icon::Information:
+            return QMessageBox::Information;
+        case Icon::Warning:
+            return QMessageBox::Warning;
+        case Icon::Error:
+            return QMessageBox::Critical;
+        case Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -26,7 +30,9 @@ int run(Icon icon, const QString& text, QMessageBox::StandardButtons buttons, QW
 
 }  // namespace
 
-void QtPrompts::message(Icon icon, const QString& text) { run(icon, text, QMessageBox::Ok, parent_); }
+void QtPrompts::message(Icon icon, const QString& text) {
+    run(icon, text, QMessageBox::Ok, parent_);
+}
 
 bool QtPrompts::question(Icon icon, const QString& text) {
     return run(icon, text, QMessageBox::Yes | QMessageBox::No, parent_) == QMessageBox::Yes;

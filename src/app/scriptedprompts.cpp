@@ -2,7 +2,9 @@
 
 namespace app {
 
-void ScriptedPrompts::message(Icon icon, const QString& text) { entries_.append({Kind::Message, icon, text}); }
+void ScriptedPrompts::message(Icon icon, const QString& text) {
+    entries_.append({Kind::Message, icon, text});
+}
 
 bool ScriptedPrompts::question(Icon icon, const QString& text) {
     entries_.append({Kind::Question, icon, text});
@@ -12,7 +14,8 @@ bool ScriptedPrompts::question(Icon icon, const QString& text) {
     return yes;
 }
 
-std::optional<QString> ScriptedPrompts::input(const QString& /*title*/, const QString& prompt, const QString& /*value*/) {
+std::optional<QString> ScriptedPrompts::input(const QString& /*title*/, const QString& prompt,
+                                              const QString& /*value*/) {
     entries_.append({Kind::Input, Icon::None, prompt});
     if (inputs_.empty()) return std::nullopt;
     const Input next = inputs_.front();

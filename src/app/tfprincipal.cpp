@@ -107,7 +107,8 @@ void TfPrincipal::criarListas() {
 
     qryProdutos = std::make_unique<db::DataSet>(tr);
     qryProdutos->setObjectName(QStringLiteral("qryProdutos"));
-    qryProdutos->setSql(QStringLiteral("select * from v_estoque\nwhere v_estoque.status = 'A'\norder by prod_serv asc"));
+    qryProdutos->setSql(
+        QStringLiteral("select * from v_estoque\nwhere v_estoque.status = 'A'\norder by prod_serv asc"));
 
     qryPesqProd = std::make_unique<db::DataSet>(tr);
     qryPesqProd->setObjectName(QStringLiteral("qryPesqProd"));
@@ -140,7 +141,9 @@ void TfPrincipal::criarListas() {
 
     using browser::GridDelegate;
     const auto pintura = [this](bool (TfPrincipal::*handler)(QPainter*, QStyleOptionViewItem&, const QModelIndex&)) {
-        return [this, handler](QPainter* p, QStyleOptionViewItem& o, const QModelIndex& i) { return (this->*handler)(p, o, i); };
+        return [this, handler](QPainter* p, QStyleOptionViewItem& o, const QModelIndex& i) {
+            return (this->*handler)(p, o, i);
+        };
     };
     DBGrid1->setItemDelegate(new GridDelegate(pintura(&TfPrincipal::DBGrid1DrawColumnCell), false, DBGrid1));
     DBGrid2->setItemDelegate(new GridDelegate(pintura(&TfPrincipal::DBGrid2DrawColumnCell), true, DBGrid2));
@@ -191,11 +194,17 @@ void TfPrincipal::ligarEventos() {
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
         guard(*prompts_, [this] {
             QWidget* aba = PageControl1->currentWidget();
-            if (aba == TabSheet1) TabSheet1Show();
-            else if (aba == TabSheet2) TabSheet2Show();
-            else if (aba == tabitens) tabitensShow();
-            else if (aba == TabSheet3) TabSheet3Show();
-            else if (aba == TabSheet4) TabSheet4Show();
+            if (aba == TabSheet1) {
+                TabSheet1Show();
+            } else if (aba == TabSheet2) {
+                TabSheet2Show();
+            } else if (aba == tabitens) {
+                tabitensShow();
+            } else if (aba == TabSheet3) {
+                TabSheet3Show();
+            } else if (aba == TabSheet4) {
+                TabSheet4Show();
+            }
         });
     });
 }
@@ -203,7 +212,8 @@ void TfPrincipal::ligarEventos() {
 // Start-up and show.
 
 void TfPrincipal::FormCreate() {
-    keyPreview_ = new KeyPreview(this, [this](QWidget* receiver, QKeyEvent* event) { return teclaPrevia(receiver, event); });
+    keyPreview_ =
+        new KeyPreview(this, [this](QWidget* receiver, QKeyEvent* event) { return teclaPrevia(receiver, event); });
     // A failure shows one message and skips the rest; whatever was done stays done and the window opens.
     guard(*prompts_, [this] {
         ini = std::make_unique<db::IniFile>(QDir(pastaPrograma_).filePath(QStringLiteral("norvo.ini")));
@@ -316,11 +326,17 @@ void TfPrincipal::SpeedButton4Click() {
     qryNfSaidaGrade->open();
 }
 
-void TfPrincipal::RadioGroup1Click() { edtpesquisa->setFocus(); }
+void TfPrincipal::RadioGroup1Click() {
+    edtpesquisa->setFocus();
+}
 
-void TfPrincipal::rgtipoClick() { edtpesquisa->setFocus(); }
+void TfPrincipal::rgtipoClick() {
+    edtpesquisa->setFocus();
+}
 
-void TfPrincipal::rgDataClick() { gintervalo->setVisible(rgData->itemIndex() == 1); }
+void TfPrincipal::rgDataClick() {
+    gintervalo->setVisible(rgData->itemIndex() == 1);
+}
 
 void TfPrincipal::RadioGroup2Click() {
     ini->writeInteger(kSecaoConfig, QStringLiteral("filtro_index"), RadioGroup2->itemIndex());
@@ -427,29 +443,47 @@ void TfPrincipal::Configuraes1Click() {
 // Tabs: the filters and commands of the top bar act on the document list, so they are greyed while a
 // look-up tab shows.
 
-void TfPrincipal::TabSheet1Show() { p1->setEnabled(true); }
+void TfPrincipal::TabSheet1Show() {
+    p1->setEnabled(true);
+}
 
-void TfPrincipal::TabSheet2Show() { p1->setEnabled(true); }
+void TfPrincipal::TabSheet2Show() {
+    p1->setEnabled(true);
+}
 
 void TfPrincipal::tabitensShow() {
     p1->setEnabled(true);
     // The items of the selected index are loaded here with the index tabs.
 }
 
-void TfPrincipal::TabSheet3Show() { p1->setEnabled(false); }
+void TfPrincipal::TabSheet3Show() {
+    p1->setEnabled(false);
+}
 
-void TfPrincipal::TabSheet4Show() { p1->setEnabled(false); }
+void TfPrincipal::TabSheet4Show() {
+    p1->setEnabled(false);
+}
 
 // Cell drawing: the standard painting until the grids' colour rules come.
 
-bool TfPrincipal::DBGrid1DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) { return false; }
+bool TfPrincipal::DBGrid1DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) {
+    return false;
+}
 
-bool TfPrincipal::DBGrid2DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) { return false; }
+bool TfPrincipal::DBGrid2DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) {
+    return false;
+}
 
-bool TfPrincipal::DBGrid3DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) { return false; }
+bool TfPrincipal::DBGrid3DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) {
+    return false;
+}
 
-bool TfPrincipal::DBGrid4DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) { return false; }
+bool TfPrincipal::DBGrid4DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) {
+    return false;
+}
 
-bool TfPrincipal::DBGrid5DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) { return false; }
+bool TfPrincipal::DBGrid5DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) {
+    return false;
+}
 
 }  // namespace app

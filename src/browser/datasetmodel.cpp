@@ -18,18 +18,24 @@ bool isNumeric(db::ColumnKind kind) {
 // Characters a value of this field needs when nobody declared a width.
 int naturalWidth(const db::FieldDef& field) {
     switch (field.kind()) {
-        case db::ColumnKind::Integer: return 10;
+        case db::ColumnKind::Integer:
+            return 10;
         case db::ColumnKind::Decimal:
-        case db::ColumnKind::Float: return 14;
-        case db::ColumnKind::Date: return 10;
-        case db::ColumnKind::Time: return 8;
-        case db::ColumnKind::Timestamp: return 18;
+        case db::ColumnKind::Float:
+            return 14;
+        case db::ColumnKind::Date:
+            return 10;
+        case db::ColumnKind::Time:
+            return 8;
+        case db::ColumnKind::Timestamp:
+            return 18;
         case db::ColumnKind::Text: {
             // The attachment speaks UTF-8, which the client describes as four bytes a character.
             const int chars = static_cast<int>(field.column.length) / (field.column.charSet == 4 ? 4 : 1);
             return qBound(2, chars, 60);
         }
-        default: return 12;
+        default:
+            return 12;
     }
 }
 
@@ -87,15 +93,19 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     const int field = fieldIndex(index.column());
     if (field < 0) return {};
     switch (role) {
-        case Qt::DisplayRole: return dataSet_.displayText(index.row(), field);
-        case RawValueRole: return dataSet_.value(index.row(), field);
-        case FieldNameRole: return columns_[index.column()].name;
+        case Qt::DisplayRole:
+            return dataSet_.displayText(index.row(), field);
+        case RawValueRole:
+            return dataSet_.value(index.row(), field);
+        case FieldNameRole:
+            return columns_[index.column()].name;
         case Qt::TextAlignmentRole: {
             const db::FieldDef& f = dataSet_.fieldDef(field);
             const bool right = isNumeric(f.kind()) || f.options.format == db::DisplayFormat::Currency;
             return QVariant::fromValue(Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft));
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -147,7 +157,8 @@ void bindGrid(QTableView& grid, DataSetModel& model) {
                      [set](const QModelIndex& current) {
                          if (current.isValid() && current.row() != set->currentRow()) set->setCurrentRow(current.row());
                      });
-    if (set->currentRow() >= 0 && set->currentRow() < m->rowCount()) view->setCurrentIndex(m->index(set->currentRow(), 0));
+    if (set->currentRow() >= 0 && set->currentRow() < m->rowCount())
+        view->setCurrentIndex(m->index(set->currentRow(), 0));
 }
 
 }  // namespace browser

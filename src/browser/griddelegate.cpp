@@ -20,7 +20,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
     }
     painter->save();
-    painter->setPen(QColor::fromRgba(static_cast<QRgb>(style->styleHint(QStyle::SH_Table_GridLineColor, &cell, widget))));
+    painter->setPen(
+        QColor::fromRgba(static_cast<QRgb>(style->styleHint(QStyle::SH_Table_GridLineColor, &cell, widget))));
     const QRect r = option.rect;
     painter->drawLine(r.topRight(), r.bottomRight());
     if (rowLines_) painter->drawLine(r.bottomLeft(), r.bottomRight());

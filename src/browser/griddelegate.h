@@ -11,7 +11,8 @@ namespace browser {
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using DrawColumnCell = std::function<bool(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index)>;
+    using DrawColumnCell =
+        std::function<bool(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index)>;
 
     // Lines between columns are always drawn; lines between rows only when asked for.
     GridDelegate(DrawColumnCell drawColumnCell, bool rowLines, QObject* parent = nullptr);

@@ -12,7 +12,9 @@
 
 JanelaTeste::JanelaTeste() : banco_(testsupport::freshNorvoDatabase()) {}
 
-QString JanelaTeste::caminhoIni() const { return QDir(pasta_.path()).filePath(QStringLiteral("norvo.ini")); }
+QString JanelaTeste::caminhoIni() const {
+    return QDir(pasta_.path()).filePath(QStringLiteral("norvo.ini"));
+}
 
 QByteArray JanelaTeste::iniPadrao() const {
     return "[FB]\r\nDatabase=" + banco_.toUtf8() + "\r\nUser=SYSDBA\r\nPassword=masterkey\r\n";

@@ -36,7 +36,8 @@ TEST_P(BarraPorAba, EnablesOrDisablesTheTopBar) {
     ASSERT_NE(w.p1->isEnabled(), GetParam().barraAtiva);
     mostrarAba(w.PageControl1->widget(GetParam().aba));
     EXPECT_EQ(w.p1->isEnabled(), GetParam().barraAtiva);
-    for (QWidget* c : std::initializer_list<QWidget*>{w.edtpesquisa, w.SpeedButton3, w.SpeedButton2, w.CheckBox2, w.rgtipo})
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{w.edtpesquisa, w.SpeedButton3, w.SpeedButton2, w.CheckBox2, w.rgtipo})
         EXPECT_EQ(c->isEnabled(), GetParam().barraAtiva) << c->objectName().toStdString();
 }
 

@@ -64,7 +64,8 @@ TEST_F(Caixas, ARefusedWriteIsShownAndTheTimerKeepsItsState) {
     ASSERT_TRUE(QDir().mkdir(caminhoIni()));
     QTest::mouseClick(w.CheckBox2, Qt::LeftButton);
 
-    EXPECT_EQ(prompts_.messages(), QStringList{QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(caminhoIni())});
+    EXPECT_EQ(prompts_.messages(),
+              QStringList{QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(caminhoIni())});
     EXPECT_EQ(prompts_.entries().first().icon, app::Icon::Error);
     EXPECT_FALSE(w.CheckBox2->isChecked());
     EXPECT_TRUE(w.Timer1->isActive());

@@ -38,8 +38,9 @@ TEST_P(FiltroInvalido, FailsWithTheConversionMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inicio, FiltroInvalido,
-                         testing::Values(Caso{"Letters", "abc", 0}, Caso{"Decimal", "1.0", 0}, Caso{"Trailing", "1a", 0},
-                                         Caso{"Hex", "0x1", 0}, Caso{"BeyondSixtyFourBits", "99999999999999999999", 0},
+                         testing::Values(Caso{"Letters", "abc", 0}, Caso{"Decimal", "1.0", 0},
+                                         Caso{"Trailing", "1a", 0}, Caso{"Hex", "0x1", 0},
+                                         Caso{"BeyondSixtyFourBits", "99999999999999999999", 0},
                                          Caso{"Accented", "não", 0}),
                          [](const testing::TestParamInfo<Caso>& caso) { return std::string(caso.param.nome); });
 

@@ -54,7 +54,8 @@ TEST_F(Inicio, ANormalStartListsTheHundredNewestDocumentsAndWaitsForTheOperator)
     EXPECT_FALSE(w.CheckBox2->isChecked());
     EXPECT_FALSE(w.CheckBox1->isChecked());
     EXPECT_FALSE(w.imprimir);
-    for (QTimer* t : {w.Timer1, w.TimerPesquisa, w.TimerCliente}) EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
+    for (QTimer* t : {w.Timer1, w.TimerPesquisa, w.TimerCliente})
+        EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
     EXPECT_EQ(w.Timer1->interval(), 5000);
     EXPECT_EQ(w.TimerPesquisa->interval(), 1000);
     EXPECT_EQ(w.TimerCliente->interval(), 1000);
@@ -82,7 +83,8 @@ TEST_F(Inicio, WithoutASettingsFileTheConnectionErrorIsShownOnceAndTheListsStayE
     EXPECT_EQ(prompts_.entries().first().kind, app::ScriptedPrompts::Kind::Message);
     EXPECT_EQ(prompts_.entries().first().icon, app::Icon::Error);
     EXPECT_EQ(prompts_.entries().first().text, esperado);
-    for (db::DataSet* lista : {w.qryNfSaidaGrade.get(), w.qryConcatClientes.get(), w.qryProdutos.get(), w.FDQuery1.get()})
+    for (db::DataSet* lista :
+         {w.qryNfSaidaGrade.get(), w.qryConcatClientes.get(), w.qryProdutos.get(), w.FDQuery1.get()})
         EXPECT_FALSE(lista->isOpen()) << lista->objectName().toStdString();
     EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
     // The start stopped at the main connection: the second one never got its settings.
@@ -109,7 +111,8 @@ TEST_F(Inicio, AFilterThatIsNoNumberStopsTheStartAfterTheConnections) {
     EXPECT_EQ(prompts_.messages(), QStringList{QStringLiteral("'abc' is not a valid integer value")});
     EXPECT_TRUE(w.banco.isConnected());
     EXPECT_TRUE(w.FDConnection1.isConnected());
-    for (db::DataSet* lista : {w.qryNfSaidaGrade.get(), w.qryConcatClientes.get(), w.qryProdutos.get(), w.FDQuery1.get()})
+    for (db::DataSet* lista :
+         {w.qryNfSaidaGrade.get(), w.qryConcatClientes.get(), w.qryProdutos.get(), w.FDQuery1.get()})
         EXPECT_FALSE(lista->isOpen()) << lista->objectName().toStdString();
     // Nothing was written back.
     EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("filtro_index")), QStringLiteral("abc"));
@@ -147,7 +150,8 @@ TEST_P(FiltroSalvo, SelectsItsItemWritesItBackAndSearches) {
 
 INSTANTIATE_TEST_SUITE_P(Inicio, FiltroSalvo,
                          testing::Values(CasoFiltro{"Empty", "", 0, "0", 37}, CasoFiltro{"Zero", "0", 0, "0", 37},
-                                         CasoFiltro{"One", "1", 1, "1", 32}, CasoFiltro{"SevenIsSemIndexar", "7", 1, "1", 32},
+                                         CasoFiltro{"One", "1", 1, "1", 32},
+                                         CasoFiltro{"SevenIsSemIndexar", "7", 1, "1", 32},
                                          CasoFiltro{"MinusFiveSelectsNothing", "-5", -1, "-1", 37}),
                          [](const testing::TestParamInfo<CasoFiltro>& caso) { return std::string(caso.param.nome); });
 
@@ -175,15 +179,16 @@ TEST_P(ImpressaoSalva, TicksTheBoxesAndRunsTheTimerOnFirstShow) {
     EXPECT_TRUE(prompts_.entries().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inicio, ImpressaoSalva,
-    testing::Values(CasoImpressao{"Missing", nullptr, nullptr, false, false},
-                    CasoImpressao{"YesIsNoNumber", "yes", nullptr, false, false},
-                    CasoImpressao{"TwoIsTrue", "2", nullptr, true, false},
-                    CasoImpressao{"ZeroIsFalse", "0", "0", false, false},
-                    CasoImpressao{"BothTicked", "1", "1", true, true},
-                    CasoImpressao{"OnlySelecionar", "0", "-3", false, true}),
-    [](const testing::TestParamInfo<CasoImpressao>& caso) { return std::string(caso.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Inicio, ImpressaoSalva,
+                         testing::Values(CasoImpressao{"Missing", nullptr, nullptr, false, false},
+                                         CasoImpressao{"YesIsNoNumber", "yes", nullptr, false, false},
+                                         CasoImpressao{"TwoIsTrue", "2", nullptr, true, false},
+                                         CasoImpressao{"ZeroIsFalse", "0", "0", false, false},
+                                         CasoImpressao{"BothTicked", "1", "1", true, true},
+                                         CasoImpressao{"OnlySelecionar", "0", "-3", false, true}),
+                         [](const testing::TestParamInfo<CasoImpressao>& caso) {
+                             return std::string(caso.param.nome);
+                         });
 
 TEST_F(Inicio, WithoutUserAndPasswordBothConnectionsUseTheInstallationsFallbacks) {
     escreverIni("[FB]\r\nDatabase=" + banco_.toUtf8() + "\r\n");

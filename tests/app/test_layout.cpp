@@ -101,9 +101,10 @@ TEST_F(Layout, TheTopBarHoldsTheFiltersFromTheLeftAndTheCommandsFromTheRight) {
     }
     EXPECT_GE(w.SpeedButton2->geometry().right(), w.p1->width() - 4);
 
-    const QList<QPair<QToolButton*, Qt::ToolButtonStyle>> botoes = {
-        {w.SpeedButton3, Qt::ToolButtonTextUnderIcon}, {w.SpeedButton4, Qt::ToolButtonTextUnderIcon},
-        {w.SpeedButton1, Qt::ToolButtonTextBesideIcon}, {w.SpeedButton2, Qt::ToolButtonTextBesideIcon}};
+    const QList<QPair<QToolButton*, Qt::ToolButtonStyle>> botoes = {{w.SpeedButton3, Qt::ToolButtonTextUnderIcon},
+                                                                    {w.SpeedButton4, Qt::ToolButtonTextUnderIcon},
+                                                                    {w.SpeedButton1, Qt::ToolButtonTextBesideIcon},
+                                                                    {w.SpeedButton2, Qt::ToolButtonTextBesideIcon}};
     for (const auto& [b, estilo] : botoes) {
         EXPECT_EQ(b->height(), 83);
         EXPECT_EQ(b->iconSize(), QSize(32, 32));
@@ -191,23 +192,59 @@ TEST_F(Layout, TheMenusHoldTheirItemsInOrder) {
     EXPECT_EQ(acoes(w.Arquivo1), QStringList{QStringLiteral("Configurações")});
     EXPECT_EQ(w.Arquivo1->actions().first(), w.Configuraes1);
 
-    EXPECT_EQ(acoes(w.PopupMenu1), (QStringList{QStringLiteral("Marcar"), QStringLiteral("Desmarcar"), QStringLiteral("-"),
-                                                QStringLiteral("Marcar todos"), QStringLiteral("Desmarcar todos")}));
-    EXPECT_EQ(w.PopupMenu1->actions(), (QList<QAction*>{w.Marcar1, w.Desmarcar1, w.N1, w.Marcartodos1, w.Desmarcartodos1}));
+    EXPECT_EQ(acoes(w.PopupMenu1),
+              (QStringList{QStringLiteral("Marcar"), QStringLiteral("Desmarcar"), QStringLiteral("-"),
+                           QStringLiteral("Marcar todos"), QStringLiteral("Desmarcar todos")}));
+    EXPECT_EQ(w.PopupMenu1->actions(),
+              (QList<QAction*>{w.Marcar1, w.Desmarcar1, w.N1, w.Marcartodos1, w.Desmarcartodos1}));
     EXPECT_EQ(w.DBGrid1->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 TEST_F(Layout, EveryControlCarriesItsNameAndAnAccessibleName) {
     app::TfPrincipal& w = janela();
-    const QList<QWidget*> controles = {
-        w.p1,         w.rgData,       w.gintervalo,    w.DateTimePicker1, w.DateTimePicker2, w.RadioGroup1,
-        w.rgtipo,     w.gpesquisa,    w.edtpesquisa,   w.SpeedButton3,    w.SpeedButton4,    w.Panel1,
-        w.CheckBox2,  w.CheckBox1,    w.SpeedButton1,  w.SpeedButton2,    w.PageControl1,    w.TabSheet1,
-        w.DBGrid1,    w.Panel2,       w.RadioGroup2,   w.GroupBox1,       w.SpeedButton12,   w.SpeedButton11,
-        w.SpeedButton9, w.SpeedButton10, w.SpeedButton5, w.TabSheet2,      w.DBGrid2,         w.Panel3,
-        w.SpeedButton8, w.SpeedButton7, w.tabitens,     w.DBGrid3,         w.TabSheet3,       w.DBGrid4,
-        w.edtpesquisaproduto, w.TabSheet4, w.DBGrid5,   w.edtpesquisaCliente, w.p3,           w.Arquivo1,
-        w.PopupMenu1};
+    const QList<QWidget*> controles = {w.p1,
+                                       w.rgData,
+                                       w.gintervalo,
+                                       w.DateTimePicker1,
+                                       w.DateTimePicker2,
+                                       w.RadioGroup1,
+                                       w.rgtipo,
+                                       w.gpesquisa,
+                                       w.edtpesquisa,
+                                       w.SpeedButton3,
+                                       w.SpeedButton4,
+                                       w.Panel1,
+                                       w.CheckBox2,
+                                       w.CheckBox1,
+                                       w.SpeedButton1,
+                                       w.SpeedButton2,
+                                       w.PageControl1,
+                                       w.TabSheet1,
+                                       w.DBGrid1,
+                                       w.Panel2,
+                                       w.RadioGroup2,
+                                       w.GroupBox1,
+                                       w.SpeedButton12,
+                                       w.SpeedButton11,
+                                       w.SpeedButton9,
+                                       w.SpeedButton10,
+                                       w.SpeedButton5,
+                                       w.TabSheet2,
+                                       w.DBGrid2,
+                                       w.Panel3,
+                                       w.SpeedButton8,
+                                       w.SpeedButton7,
+                                       w.tabitens,
+                                       w.DBGrid3,
+                                       w.TabSheet3,
+                                       w.DBGrid4,
+                                       w.edtpesquisaproduto,
+                                       w.TabSheet4,
+                                       w.DBGrid5,
+                                       w.edtpesquisaCliente,
+                                       w.p3,
+                                       w.Arquivo1,
+                                       w.PopupMenu1};
     for (QWidget* c : controles) {
         EXPECT_FALSE(c->objectName().isEmpty());
         EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();

@@ -49,10 +49,14 @@ INSTANTIATE_TEST_SUITE_P(Teclas, F5,
                          testing::Values(Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier),
                          [](const testing::TestParamInfo<Qt::KeyboardModifiers>& caso) {
                              switch (caso.param.toInt()) {
-                                 case Qt::ShiftModifier: return std::string("Shift");
-                                 case Qt::ControlModifier: return std::string("Ctrl");
-                                 case Qt::AltModifier: return std::string("Alt");
-                                 default: return std::string("Plain");
+                                 case Qt::ShiftModifier:
+                                     return std::string("Shift");
+                                 case Qt::ControlModifier:
+                                     return std::string("Ctrl");
+                                 case Qt::AltModifier:
+                                     return std::string("Alt");
+                                 default:
+                                     return std::string("Plain");
                              }
                          });
 

@@ -63,13 +63,13 @@ protected:
 TEST_F(ModeloGrade, ColumnsAreTheDeclaredVisibleFieldsInOrderEvenBeforeOpening) {
     browser::DataSetModel modelo(lista_);
     const QStringList esperados = {
-        QStringLiteral("NF Numero"),      QStringLiteral("Tipo"),         QStringLiteral("Natureza"),
-        QStringLiteral("DT. Emissão"),    QStringLiteral("Cód. Cliente"), QStringLiteral("Cliente"),
-        QStringLiteral("DT. Saída"),      QStringLiteral("HR. Saída"),    QStringLiteral("F. Pagamento"),
-        QStringLiteral("Parcelamento"),   QStringLiteral("Frete"),        QStringLiteral("Seguro"),
-        QStringLiteral("Outras Despesas"), QStringLiteral("Desconto"),    QStringLiteral("Total Produtos"),
-        QStringLiteral("Parcelas"),       QStringLiteral("Juros"),        QStringLiteral("Total Bruto"),
-        QStringLiteral("Vendedor"),       QStringLiteral("Impressão")};
+        QStringLiteral("NF Numero"),       QStringLiteral("Tipo"),         QStringLiteral("Natureza"),
+        QStringLiteral("DT. Emissão"),     QStringLiteral("Cód. Cliente"), QStringLiteral("Cliente"),
+        QStringLiteral("DT. Saída"),       QStringLiteral("HR. Saída"),    QStringLiteral("F. Pagamento"),
+        QStringLiteral("Parcelamento"),    QStringLiteral("Frete"),        QStringLiteral("Seguro"),
+        QStringLiteral("Outras Despesas"), QStringLiteral("Desconto"),     QStringLiteral("Total Produtos"),
+        QStringLiteral("Parcelas"),        QStringLiteral("Juros"),        QStringLiteral("Total Bruto"),
+        QStringLiteral("Vendedor"),        QStringLiteral("Impressão")};
     EXPECT_EQ(titulos(modelo), esperados);
     EXPECT_EQ(modelo.rowCount(), 0);
     EXPECT_EQ(modelo.columnOfField(QStringLiteral("ID_NFVENDA")), -1);
@@ -112,10 +112,10 @@ TEST_F(ModeloGrade, ASetWithoutDeclaredFieldsShowsEveryFieldUnderItsName) {
     browser::DataSetModel modelo(clientes);
     EXPECT_EQ(modelo.columnCount(), 0);
     clientes.open();
-    EXPECT_EQ(titulos(modelo), (QStringList{QStringLiteral("ID"), QStringLiteral("NOME"), QStringLiteral("ENDERECO"),
-                                            QStringLiteral("CIDADE"), QStringLiteral("RESIDENCIAL"),
-                                            QStringLiteral("CELULAR"), QStringLiteral("COMERCIAL"),
-                                            QStringLiteral("CPFCNPJ"), QStringLiteral("CONTATO")}));
+    EXPECT_EQ(titulos(modelo),
+              (QStringList{QStringLiteral("ID"), QStringLiteral("NOME"), QStringLiteral("ENDERECO"),
+                           QStringLiteral("CIDADE"), QStringLiteral("RESIDENCIAL"), QStringLiteral("CELULAR"),
+                           QStringLiteral("COMERCIAL"), QStringLiteral("CPFCNPJ"), QStringLiteral("CONTATO")}));
     EXPECT_EQ(modelo.rowCount(), 12);
 }
 
@@ -207,7 +207,8 @@ TEST_P(PinturaCelula, TheHandlersColoursReachTheScreen) {
     // A point of the cell where no text is written: its right end, short of the column line.
     const QColor cor = imagem.pixelColor(celula.right() - 3, celula.bottom() - 1);
     EXPECT_EQ(cor, sozinho ? QColor(0, 0, 255) : QColor(255, 255, 0));
-    const QColor outra = imagem.pixelColor(grade.visualRect(modelo.index(2, 1)).right() - 3, celula.bottom() + celula.height() - 1);
+    const QColor outra =
+        imagem.pixelColor(grade.visualRect(modelo.index(2, 1)).right() - 3, celula.bottom() + celula.height() - 1);
     EXPECT_NE(outra, cor);
 }
 
