@@ -39,6 +39,12 @@ void Report::loadFromFile(const QString& path) {
     fileName_ = path;
 }
 
+void Report::loadFromData(const QByteArray& xml, const QString& sourceName) {
+    clear();
+    template_ = TemplateReader::readData(xml, sourceName);
+    fileName_ = sourceName;
+}
+
 void Report::registerDataSource(const QString& name, DataSource* source) {
     sources_.insert(name, source);
 }

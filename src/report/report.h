@@ -20,6 +20,8 @@ public:
     // Replaces the whole content. A missing file leaves the report empty and is no error; a file
     // that is not a readable template throws Error naming the file and the line, and leaves it empty.
     void loadFromFile(const QString& path);
+    // The same from bytes already in memory (a resource); `sourceName` stands for the file in errors.
+    void loadFromData(const QByteArray& xml, const QString& sourceName);
     void clear();
     QString fileName() const { return fileName_; }
 
