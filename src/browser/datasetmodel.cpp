@@ -53,13 +53,14 @@ void DataSetModel::rebuildColumns() {
     if (!declared.isEmpty()) {
         for (const auto& [name, options] : declared) {
             if (!options.visible) continue;
-            columns_.append({name, options.title.isEmpty() ? name : options.title, options.displayWidth});
+            columns_.append({name, options.title.isEmpty() ? name : options.title, options.displayWidth,
+                             dataSet_.fieldIndex(name)});
         }
         return;
     }
     for (int i = 0; i < dataSet_.fieldCount(); ++i) {
         const db::FieldDef& f = dataSet_.fieldDef(i);
-        columns_.append({f.name(), f.options.title.isEmpty() ? f.name() : f.options.title, f.options.displayWidth});
+        columns_.append({f.name(), f.options.title.isEmpty() ? f.name() : f.options.title, f.options.displayWidth, i});
     }
 }
 
@@ -79,7 +80,7 @@ int DataSetModel::columnCount(const QModelIndex& parent) const {
 
 int DataSetModel::fieldIndex(int column) const {
     if (column < 0 || column >= columns_.size()) return -1;
-    return dataSet_.fieldIndex(columns_[column].name);
+    return columns_[column].field;
 }
 
 int DataSetModel::columnOfField(const QString& name) const {

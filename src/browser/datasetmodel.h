@@ -42,6 +42,7 @@ private:
         QString name;
         QString title;
         int displayWidth = 0;
+        int field = -1;  // in the data set as last opened; looked up once per reset, not per cell
     };
     void rebuildColumns();
     void reset();
