@@ -297,6 +297,29 @@ TEST_F(Layout, DotMatrixPagesUseAFixedPitchFont) {
     EXPECT_DOUBLE_EQ(r->preparedPages()[0].sizeMm.width(), 241.3);
 }
 
+TEST_F(Layout, HeaderMarkedForReprintOpensEveryPageAndFooterClosesTheRows) {
+    auto ds = documentRows({40});
+    auto r = prepare(R"(
+    <TfrxHeader Name="Header1" Top="10" Height="20" ReprintOnNewPage="True">
+      <TfrxMemoView Name="Colunas" Width="300" Height="16" Text="Produto"/>
+    </TfrxHeader>
+    <TfrxMasterData Name="MasterData1" Top="40" Height="20" DataSetName="ds">
+      <TfrxMemoView Name="Produto" Width="300" Height="16" Text="[ds.&#34;PROD_SERV&#34;]"/>
+    </TfrxMasterData>
+    <TfrxFooter Name="Footer1" Top="70" Height="20">
+      <TfrxMemoView Name="Soma" Width="300" Height="16" Text="[COUNT(MasterData1)] itens"/>
+    </TfrxFooter>)",
+                     kSmallPage, ds.get());
+    const PreparedPages& pages = r->preparedPages();
+    ASSERT_GE(pages.size(), 2u);
+    for (const auto& p : pages) {
+        ASSERT_FALSE(p.texts().empty());
+        EXPECT_EQ(p.texts().front()->text, "Produto");
+        EXPECT_NEAR(p.texts().front()->rect.top(), mmToPx(4), 1e-6);
+    }
+    EXPECT_EQ(pageOf(pages, "40 itens"), int(pages.size()) - 1);
+}
+
 TEST_F(Layout, BandWithoutDataSetRepeatsRowCountTimes) {
     auto r = prepare(R"(
     <TfrxMasterData Name="MasterData1" Top="10" Height="20" RowCount="3">
