@@ -28,8 +28,13 @@
 #include "browser/griddelegate.h"
 #include "browser/listadocumentos.h"
 #include "browser/pesquisadocumentos.h"
+#include "app/saidajanela.h"
 #include "db/dataset.h"
 #include "db/inifile.h"
+#include "printing/dadosrelatorio.h"
+#include "printing/impressao.h"
+#include "report/error.h"
+#include "report/report.h"
 
 namespace app {
 
@@ -49,7 +54,9 @@ TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
     : QMainWindow(parent),
       tr(banco, db::Transaction::Kind::ReadCommittedNoWait),
       trFD(FDConnection1, db::Transaction::Kind::Default),
-      pastaPrograma_(opcoes.pastaPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : opcoes.pastaPrograma) {
+      saidaRelatorio_(opcoes.saida),
+      pastaPrograma_(opcoes.pastaPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : opcoes.pastaPrograma),
+      pastaRel_(opcoes.pastaRel.isEmpty() ? QDir(pastaPrograma_).filePath(QStringLiteral("rel")) : opcoes.pastaRel) {
     if (opcoes.prompts) {
         prompts_ = opcoes.prompts;
     } else {
@@ -101,14 +108,24 @@ void TfPrincipal::criarListas() {
     browser::configurarListaDocumentos(*qryNfSaidaGrade);
     qryNfSaidaGrade->setSql(QString::fromLatin1(browser::kBaseListaDocumentos));
 
-    qryConcatClientes = std::make_unique<db::DataSet>(tr);
+    dados = std::make_unique<printing::DadosRelatorio>(tr);
+    qryConcatClientes = &dados->qryConcatClientes;
     qryConcatClientes->setObjectName(QStringLiteral("qryConcatClientes"));
-    qryConcatClientes->setSql(QStringLiteral("select * from xx_concatena_clientes(1) order by nome asc"));
-
-    qryProdutos = std::make_unique<db::DataSet>(tr);
+    qryProdutos = &dados->qryProdutos;
     qryProdutos->setObjectName(QStringLiteral("qryProdutos"));
-    qryProdutos->setSql(
-        QStringLiteral("select * from v_estoque\nwhere v_estoque.status = 'A'\norder by prod_serv asc"));
+
+    fRelPadrao = std::make_unique<report::Report>();
+    dados->registrar(*fRelPadrao);
+    try {
+        // The built-in layout: what a sales document template presents. Every print replaces it.
+        fRelPadrao->loadFromFile(QDir(pastaRel_).filePath(QStringLiteral("fRelPadrao.fr3")));
+    } catch (const report::Error&) {
+        // Never printed; a damaged copy only leaves the report object empty.
+    }
+    if (!saidaRelatorio_) {
+        saidaJanela_ = std::make_unique<SaidaJanela>(this);
+        saidaRelatorio_ = saidaJanela_.get();
+    }
 
     qryPesqProd = std::make_unique<db::DataSet>(tr);
     qryPesqProd->setObjectName(QStringLiteral("qryPesqProd"));
@@ -346,12 +363,23 @@ void TfPrincipal::RadioGroup2Click() {
 
 // Printing.
 
-void TfPrincipal::SpeedButton1Click() {
-    // Filled in with the print dispatcher.
+printing::Impressao& TfPrincipal::impressao() {
+    if (!impressao_) {
+        if (!ini) ini = std::make_unique<db::IniFile>(QDir(pastaPrograma_).filePath(QStringLiteral("norvo.ini")));
+        impressao_ = std::make_unique<printing::Impressao>(printing::ContextoImpressao{
+            *ini, *qryNfSaidaGrade, *dados, *fRelPadrao, tr, *saidaRelatorio_, pastaRel_,
+            [this] { return CheckBox1->isChecked(); }});
+    }
+    return *impressao_;
 }
 
+void TfPrincipal::SpeedButton1Click() { impressao().imprimirdocs(); }
+
 void TfPrincipal::SpeedButton2Click() {
-    // Filled in with the print dispatcher and the status writer.
+    // A failed print ends here: the status is written only after the dispatcher returned.
+    impressao().imprimir = true;
+    SpeedButton1Click();
+    impressao().imprimirstatus();
 }
 
 void TfPrincipal::CheckBox2Click() {
@@ -368,9 +396,7 @@ void TfPrincipal::CheckBox1Click() {
     ini->writeBool(kSecaoConfig, QStringLiteral("ImpSelecao"), CheckBox1->isChecked());
 }
 
-void TfPrincipal::Timer1Timer() {
-    // Filled in with the automatic printing pass.
-}
+void TfPrincipal::Timer1Timer() { impressao().Timer1Timer(); }
 
 // Marking.
 

@@ -32,6 +32,18 @@ namespace browser {
 class DataSetModel;
 }
 
+namespace printing {
+class DadosRelatorio;
+class Impressao;
+class SaidaRelatorio;
+}  // namespace printing
+
+namespace report {
+class Report;
+}
+
+class SaidaJanela;
+
 namespace app {
 
 class KeyPreview;
@@ -50,6 +62,10 @@ public:
         QString pastaPrograma;
         // Where message boxes and questions go; null: modal Qt message boxes over this window.
         Prompts* prompts = nullptr;
+        // The report templates' folder; empty: "rel" in the program's folder.
+        QString pastaRel;
+        // Where previews and prints go; null: the engine's preview window and the printer.
+        printing::SaidaRelatorio* saida = nullptr;
     };
 
     explicit TfPrincipal(QWidget* parent = nullptr);
@@ -137,8 +153,10 @@ public:
 
     // Lists, declared after the connections they read through so they go first.
     std::unique_ptr<db::DataSet> qryNfSaidaGrade;
-    std::unique_ptr<db::DataSet> qryConcatClientes;
-    std::unique_ptr<db::DataSet> qryProdutos;
+    // The report data sets, among them the client and product lists of the look-up columns.
+    std::unique_ptr<printing::DadosRelatorio> dados;
+    db::DataSet* qryConcatClientes = nullptr;
+    db::DataSet* qryProdutos = nullptr;
     std::unique_ptr<db::DataSet> qryPesqProd;
     std::unique_ptr<db::DataSet> qryClientes;
     std::unique_ptr<db::DataSet> FDQuery1;
@@ -151,8 +169,10 @@ public:
     std::unique_ptr<browser::DataSetModel> DataSource6;
     std::unique_ptr<browser::DataSetModel> dsClientes;
 
-    // Print flag: true makes the next dispatcher run print, false preview.
-    bool imprimir = false;
+    // The one report object; it holds the built-in layout until the first print loads a template.
+    std::unique_ptr<report::Report> fRelPadrao;
+    // Preview, print, print status and the automatic pass; its flag `imprimir` makes the next run print.
+    printing::Impressao& impressao();
 
     // Menus.
     QMenu* Arquivo1 = nullptr;
@@ -232,7 +252,11 @@ private:
     template <typename Sender, typename Signal>
     void ligar(Sender* sender, Signal signal, void (TfPrincipal::*handler)());
 
+    std::unique_ptr<SaidaJanela> saidaJanela_;
+    printing::SaidaRelatorio* saidaRelatorio_ = nullptr;
+    std::unique_ptr<printing::Impressao> impressao_;
     QString pastaPrograma_;
+    QString pastaRel_;
     std::unique_ptr<Prompts> promptsProprios_;
     Prompts* prompts_ = nullptr;
     db::ConnectionParams parametrosBanco_;

@@ -34,6 +34,8 @@ app::TfPrincipal& JanelaTeste::abrir() {
     app::TfPrincipal::Opcoes opcoes;
     opcoes.pastaPrograma = pasta_.path();
     opcoes.prompts = &prompts_;
+    opcoes.pastaRel = QStringLiteral(VESTREL_REL_DIR);
+    opcoes.saida = saida_;
     janela_ = std::make_unique<app::TfPrincipal>(opcoes);
     janela_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(janela_.get()));

@@ -36,5 +36,7 @@ protected:
     QString banco_;
     QTemporaryDir pasta_;
     app::ScriptedPrompts prompts_;
+    // Where previews and prints go (null: the engine's own windows); templates come from the source tree.
+    printing::SaidaRelatorio* saida_ = nullptr;
     std::unique_ptr<app::TfPrincipal> janela_;
 };

@@ -16,6 +16,7 @@
 #include "db/dataset.h"
 #include "db/error.h"
 #include "janelateste.h"
+#include "printing/impressao.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(Inicio, ANormalStartListsTheHundredNewestDocumentsAndWaitsForTheOperator)
     EXPECT_TRUE(w.p1->isEnabled());
     EXPECT_FALSE(w.CheckBox2->isChecked());
     EXPECT_FALSE(w.CheckBox1->isChecked());
-    EXPECT_FALSE(w.imprimir);
+    EXPECT_FALSE(w.impressao().imprimir);
     for (QTimer* t : {w.Timer1, w.TimerPesquisa, w.TimerCliente})
         EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
     EXPECT_EQ(w.Timer1->interval(), 5000);
@@ -84,7 +85,7 @@ TEST_F(Inicio, WithoutASettingsFileTheConnectionErrorIsShownOnceAndTheListsStayE
     EXPECT_EQ(prompts_.entries().first().icon, app::Icon::Error);
     EXPECT_EQ(prompts_.entries().first().text, esperado);
     for (db::DataSet* lista :
-         {w.qryNfSaidaGrade.get(), w.qryConcatClientes.get(), w.qryProdutos.get(), w.FDQuery1.get()})
+         {w.qryNfSaidaGrade.get(), w.qryConcatClientes, w.qryProdutos, w.FDQuery1.get()})
         EXPECT_FALSE(lista->isOpen()) << lista->objectName().toStdString();
     EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
     // The start stopped at the main connection: the second one never got its settings.
@@ -112,7 +113,7 @@ TEST_F(Inicio, AFilterThatIsNoNumberStopsTheStartAfterTheConnections) {
     EXPECT_TRUE(w.banco.isConnected());
     EXPECT_TRUE(w.FDConnection1.isConnected());
     for (db::DataSet* lista :
-         {w.qryNfSaidaGrade.get(), w.qryConcatClientes.get(), w.qryProdutos.get(), w.FDQuery1.get()})
+         {w.qryNfSaidaGrade.get(), w.qryConcatClientes, w.qryProdutos, w.FDQuery1.get()})
         EXPECT_FALSE(lista->isOpen()) << lista->objectName().toStdString();
     // Nothing was written back.
     EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("filtro_index")), QStringLiteral("abc"));
