@@ -43,7 +43,12 @@ void paintText(QPainter& p, const TextItem& t) {
         p.setFont(deviceFont(t.font, p.device()));
         p.setPen(t.color.isValid() ? t.color : QColor(Qt::black));
         const QRectF inner = t.rect.adjusted(t.gapX, t.gapY, -t.gapX, -t.gapY);
-        p.drawText(inner, textFlags(t.alignment, t.wordWrap), t.text);
+        // Text is cut at the object's edges, not at its inner padding: a line that just fits the frame
+        // keeps its descenders.
+        p.save();
+        p.setClipRect(t.rect, Qt::IntersectClip);
+        p.drawText(inner, textFlags(t.alignment, t.wordWrap) | Qt::TextDontClip, t.text);
+        p.restore();
     }
     drawFrame(p, t.rect, t.frame);
 }
