@@ -81,8 +81,19 @@ Qt::PenStyle penStyle(const QString& s) {
     return Qt::SolidLine;
 }
 
+// "15" in most files; newer designers write the set: "[ftLeft,ftRight,ftTop,ftBottom]".
+int frameSides(const QString& text) {
+    if (!text.contains(QLatin1String("ft"))) return int(std::clamp(parseNumber(text, 0), 0.0, 15.0)) & 15;
+    int sides = 0;
+    if (text.contains(QLatin1String("ftLeft"))) sides |= Frame::Left;
+    if (text.contains(QLatin1String("ftRight"))) sides |= Frame::Right;
+    if (text.contains(QLatin1String("ftTop"))) sides |= Frame::Top;
+    if (text.contains(QLatin1String("ftBottom"))) sides |= Frame::Bottom;
+    return sides;
+}
+
 void readFrame(const Attributes& a, Frame& f) {
-    f.sides = a.integer("Frame.Typ", 0) & 15;
+    f.sides = frameSides(a.text("Frame.Typ"));
     f.width = std::clamp(a.number("Frame.Width", 1), 0.0, 100.0);
     if (a.has("Frame.Color")) f.color = colorFromValue(a.text("Frame.Color"), Qt::black, Qt::black);
     f.style = penStyle(a.text("Frame.Style"));

@@ -121,6 +121,17 @@ TEST(TemplateReader, LoadingReplacesTheWholeContent) {
     EXPECT_TRUE(r->showPrintDialog());  // the dialog option comes back with every load
 }
 
+TEST(TemplateReader, FrameSidesAsNumberOrAsSet) {
+    TemplateFiles files;
+    auto r = files.load(reportXml(R"(
+    <TfrxMemoView Name="Numero" Frame.Typ="9"/>
+    <TfrxMemoView Name="Conjunto" Frame.Typ="[ftLeft,ftBottom]"/>
+    <TfrxMemoView Name="Nenhum"/>)"));
+    EXPECT_EQ(r->findTextObject("Numero")->frame.sides, Frame::Left | Frame::Bottom);
+    EXPECT_EQ(r->findTextObject("Conjunto")->frame.sides, Frame::Left | Frame::Bottom);
+    EXPECT_EQ(r->findTextObject("Nenhum")->frame.sides, 0);
+}
+
 TEST(TemplateReader, FindTextObjectRefusesOtherKinds) {
     TemplateFiles files;
     auto r = files.load(reportXml(R"(
