@@ -56,15 +56,17 @@ QString PrinterOutput::resolvePrinterName(const QString& templatePrinter) {
     return names.isEmpty() ? QString() : names.front();
 }
 
+QString PrinterOutput::noPrinterMessage() {
+    return QStringLiteral("Nenhuma impressora instalada: instale uma impressora ou defina a impressora padrão.");
+}
+
 void PrinterOutput::write(const PreparedPages& pages) {
     if (configured_) {
         printTo(*configured_, pages);
         return;
     }
     const QString name = resolvePrinterName(printerName_);
-    if (name.isEmpty())
-        throw Error(
-            QStringLiteral("Nenhuma impressora instalada: instale uma impressora ou defina a impressora padrão."));
+    if (name.isEmpty()) throw Error(noPrinterMessage());
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
     if (!documentName_.isEmpty()) printer.setDocName(documentName_);

@@ -19,6 +19,7 @@ public:
     void setDocumentName(const QString& name) { documentName_ = name; }
     // The printer a job would go to, or an empty text when the machine has none.
     static QString resolvePrinterName(const QString& templatePrinter);
+    static QString noPrinterMessage();
 
 private:
     QString printerName_;

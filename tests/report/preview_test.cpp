@@ -1,6 +1,7 @@
 #include "helpers.h"
 #include "report/printeroutput.h"
 #include "report/ui/previewwindow.h"
+#include "report/ui/reportui.h"
 
 #include <gtest/gtest.h>
 #include <QAccessible>
@@ -105,6 +106,36 @@ TEST_F(Preview, ScreenshotOfATwoPageDocument) {
     EXPECT_TRUE(second.save(QStringLiteral(VESTREL_TEST_OUTPUT_DIR "/preview-page2.png")));
     // The same pages as PDF beside the pictures, to compare screen and paper.
     EXPECT_TRUE(w.savePdfTo(QStringLiteral(VESTREL_TEST_OUTPUT_DIR "/preview-two-pages.pdf")));
+}
+
+TEST_F(Preview, KeepsItsPagesWhenTheReportIsPreparedAgain) {
+    auto r = twoPageDocument(files, ds.get());
+    PreviewWindow w(*r);
+    w.show();
+    w.lastPage();
+    // The automatic pass may load and prepare another document while a preview is open.
+    r->loadFromFile(files.write("outro.fr3", reportXml(R"(<TfrxMemoView Name="M" Text="outro"/>)").toUtf8()));
+    r->prepare();
+    EXPECT_EQ(w.pageCount(), 2);
+    EXPECT_FALSE(w.grab().isNull());
+}
+
+TEST(PrintWithDialog, SilentModeHandsErrorsToTheCaller) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    TemplateFiles files;
+    auto r = files.load(reportXml(R"(<TfrxMemoView Name="M" Text="x"/>)"));
+    r->setSilent(true);
+    r->setShowPrintDialog(false);
+    EXPECT_THROW(printWithDialog(*r, nullptr), Error);
+}
+
+TEST(PrintWithDialog, EmptyReportSendsNothing) {
+    TemplateFiles files;
+    Report r;
+    r.loadFromFile(files.path("nao-existe.fr3"));
+    r.setSilent(true);
+    EXPECT_TRUE(printWithDialog(r, nullptr));
+    EXPECT_TRUE(r.preparedPages().empty());
 }
 
 TEST(PrinterOutput, NoPrinterIsAClearErrorNotACrash) {

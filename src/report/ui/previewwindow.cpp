@@ -25,7 +25,8 @@ constexpr double kZoomStep = 1.25;
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent), report_(report) {
+PreviewWindow::PreviewWindow(Report& report, QWidget* parent)
+    : QDialog(parent), report_(report), pages_(report.preparedPages()) {
     setWindowTitle(QStringLiteral("Visualização"));
     setAccessibleName(QStringLiteral("Visualização"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -107,7 +108,7 @@ QToolButton* PreviewWindow::addButton(const QString& text, const QString& tip) {
 }
 
 int PreviewWindow::pageCount() const {
-    return int(report_.preparedPages().size());
+    return int(pages_.size());
 }
 
 double PreviewWindow::zoom() const {
@@ -117,7 +118,7 @@ double PreviewWindow::zoom() const {
 void PreviewWindow::showPage(int index) {
     const int count = pageCount();
     current_ = count == 0 ? 0 : std::clamp(index, 0, count - 1);
-    view_->setPage(count == 0 ? nullptr : &report_.preparedPages()[size_t(current_)]);
+    view_->setPage(count == 0 ? nullptr : &pages_[size_t(current_)]);
     scroll_->verticalScrollBar()->setValue(0);
     updateControls();
 }
@@ -142,7 +143,7 @@ void PreviewWindow::fitToWidth() {
     fitWidth_ = true;
     if (pageCount() == 0) return;
     if (layout()) layout()->activate();
-    const double pageWidth = report_.preparedPages()[size_t(current_)].sizePx().width() * logicalDpiX() / 96.0;
+    const double pageWidth = pages_[size_t(current_)].sizePx().width() * logicalDpiX() / 96.0;
     // Leave room for the vertical scroll bar, which a fitted page nearly always needs, and the shadow.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int available = scroll_->width() - 2 * scroll_->frameWidth() - scrollBar - PageView::chromeWidth() - 16;
@@ -162,15 +163,12 @@ void PreviewWindow::updateControls() {
 }
 
 void PreviewWindow::print() {
-    // A print started here is the engine's own: the dialog is shown whatever the template says.
-    const bool dialog = report_.showPrintDialog();
-    const bool silent = report_.silent();
-    report_.setShowPrintDialog(true);
-    report_.setSilent(false);
-    printWithDialog(report_, this);
-    report_.setShowPrintDialog(dialog);
-    report_.setSilent(silent);
-    showPage(current_);
+    // A print started here is the engine's own: always through the print dialog, errors in a message box.
+    try {
+        printPagesWithDialog(pages_, report_.printOptions().printer, report_.fileName(), this);
+    } catch (const Error& e) {
+        QMessageBox::critical(this, QString(), e.text());
+    }
 }
 
 void PreviewWindow::saveAsPdf() {
@@ -185,7 +183,7 @@ bool PreviewWindow::savePdfTo(const QString& path) {
     try {
         PdfOutput out(path);
         out.setTitle(QFileInfo(report_.fileName()).completeBaseName());
-        out.write(report_.preparedPages());
+        out.write(pages_);
         return true;
     } catch (const Error& e) {
         if (report_.silent()) throw;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/preparedpages.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -12,7 +14,7 @@ class PageView;
 class Report;
 
 // The engine's preview: the prepared pages with zoom, fit to width, page navigation, "Imprimir" (through
-// the print dialog) and "Salvar PDF".
+// the print dialog) and "Salvar PDF". It shows the pages prepared when it was opened.
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
@@ -47,6 +49,8 @@ private:
     void updateControls();
 
     Report& report_;
+    // A copy: the report may be prepared again (a timer's print) while this window is open.
+    PreparedPages pages_;
     PageView* view_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLabel* pageLabel_ = nullptr;

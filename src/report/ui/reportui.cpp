@@ -26,6 +26,23 @@ auto guarded(Report& report, QWidget* parent, F&& f) -> decltype(f()) {
 
 }  // namespace
 
+bool printPagesWithDialog(const PreparedPages& pages, const QString& printerName, const QString& documentName,
+                          QWidget* parent) {
+    const QString name = PrinterOutput::resolvePrinterName(printerName);
+    if (name.isEmpty()) throw Error(PrinterOutput::noPrinterMessage());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(name);
+    printer.setDocName(documentName);
+    printer.setFromTo(1, int(pages.size()));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setAccessibleName(QStringLiteral("Imprimir"));
+    dialog.setMinMax(1, std::max(1, int(pages.size())));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    PrinterOutput out(&printer);
+    out.write(pages);
+    return true;
+}
+
 void showPreview(Report& report, QWidget* parent) {
     guarded(report, parent, [&] {
         report.prepare();
@@ -43,25 +60,15 @@ void showPreview(Report& report, QWidget* parent) {
 bool printWithDialog(Report& report, QWidget* parent) {
     return guarded(report, parent, [&]() -> bool {
         report.prepare();
-        const QString name = PrinterOutput::resolvePrinterName(report.printOptions().printer);
-        if (name.isEmpty())
-            throw Error(
-                QStringLiteral("Nenhuma impressora instalada: instale uma impressora ou defina a impressora padrão."));
+        // An empty report (a template that is not there) has nothing to send anywhere.
+        if (report.preparedPages().empty()) return true;
         if (!report.showPrintDialog() || report.silent()) {
             PrinterOutput out(report.printOptions().printer);
             out.setDocumentName(report.fileName());
             report.print(out);
             return true;
         }
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPrinterName(name);
-        printer.setDocName(report.fileName());
-        QPrintDialog dialog(&printer, parent);
-        dialog.setAccessibleName(QStringLiteral("Imprimir"));
-        if (dialog.exec() != QDialog::Accepted) return false;
-        PrinterOutput out(&printer);
-        report.print(out);
-        return true;
+        return printPagesWithDialog(report.preparedPages(), report.printOptions().printer, report.fileName(), parent);
     });
 }
 

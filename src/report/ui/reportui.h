@@ -1,10 +1,19 @@
 #pragma once
 
+#include "report/preparedpages.h"
+
+#include <QString>
+
 class QWidget;
 
 namespace report {
 
 class Report;
+
+// The print dialog for pages already prepared, starting on `printer` (a name or "Default"). Returns false
+// when cancelled; throws Error when the machine has no printer.
+bool printPagesWithDialog(const PreparedPages& pages, const QString& printer, const QString& documentName,
+                          QWidget* parent);
 
 // Prepares the report and shows it in the preview window: modal unless the template says otherwise
 // (a modeless preview keeps running after this returns and deletes itself when closed).
