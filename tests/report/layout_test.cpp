@@ -3,6 +3,7 @@
 #include "report/units.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QFontInfo>
 
 using namespace report;
@@ -327,6 +328,55 @@ TEST_F(Layout, BandWithoutDataSetRepeatsRowCountTimes) {
     </TfrxMasterData>)",
                      "", nullptr);
     EXPECT_EQ(texts(r->preparedPages()[0]), (QStringList{"Linha 1", "Linha 2", "Linha 3"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Layout, PictureComesFromABlobField) {
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    MemoryDataSource shop({"NOME", "LOGO"});
+    shop.addRow({QString("Loja"), png});
+    auto r = files.load(reportXml(R"(
+    <TfrxReportTitle Name="ReportTitle1" Top="0" Height="60">
+      <TfrxPictureView Name="Logo" Left="0" Top="0" Width="80" Height="40" DataSetName="fRelDbEmitente" DataField="LOGO"/>
+      <TfrxGradientView Name="Faixa" Left="100" Top="0" Width="200" Height="20" Color="255" EndColor="16711680"/>
+    </TfrxReportTitle>)"));
+    r->registerDataSource("fRelDbEmitente", &shop);
+    r->prepare();
+    const auto& items = r->preparedPages().at(0).items;
+    ASSERT_EQ(items.size(), 2u);
+    const auto* picture = std::get_if<PictureItem>(&items[0]);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->image.size(), QSize(40, 20));
+    const auto* gradient = std::get_if<GradientItem>(&items[1]);
+    ASSERT_NE(gradient, nullptr);
+    EXPECT_EQ(gradient->startColor, QColor(Qt::red));
+    EXPECT_EQ(gradient->endColor, QColor(Qt::blue));
+}
+
+TEST_F(Layout, DetailOnAnotherDataSetPrintsAllItsRowsUnderEachMasterRow) {
+    auto documents = documentRows({1, 1});
+    MemoryDataSource payments({"DESCRICAO"});
+    payments.addRow({QString("Dinheiro")});
+    payments.addRow({QString("Cartão")});
+    auto r = files.load(reportXml(R"(
+    <TfrxMasterData Name="MasterData1" Top="10" Height="20" DataSetName="ds">
+      <TfrxMemoView Name="Doc" Width="300" Height="18" Text="[ds.&#34;ID_NFVENDA&#34;]"/>
+    </TfrxMasterData>
+    <TfrxDetailData Name="DetailData1" Top="40" Height="20" DataSetName="frxformpag">
+      <TfrxMemoView Name="Forma" Width="300" Height="18" Text="[frxformpag.&#34;DESCRICAO&#34;]"/>
+    </TfrxDetailData>)"));
+    r->registerDataSource("ds", documents.get());
+    r->registerDataSource("frxformpag", &payments);
+    r->prepare();
+    EXPECT_EQ(texts(r->preparedPages().at(0)), (QStringList{"101", "Dinheiro", "Cartão", "102", "Dinheiro", "Cartão"}));
 }
 
 }  // namespace
