@@ -20,6 +20,8 @@ TEST(ShippedTemplates, LoadAndTheirExpressionsParse) {
         Report r;
         ASSERT_NO_THROW(r.loadFromFile(rel.filePath(file)));
         ASSERT_FALSE(r.pages().empty());
+        // Without data every template still prepares (no rows: at most its fixed bands).
+        EXPECT_NO_THROW(r.prepare());
         for (const Page* page : r.pages()) {
             for (const auto& band : page->bands) {
                 if (band->bandKind == BandKind::GroupHeader) {
