@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QAccessible>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPrinterInfo>
@@ -97,9 +98,10 @@ TEST_F(Preview, ScreenshotOfATwoPageDocument) {
     PreviewWindow w(*r);
     w.resize(1000, 760);
     w.show();
-    w.fitToWidth();
+    QApplication::processEvents();
     const QImage first = w.grab().toImage();
     w.nextPage();
+    QApplication::processEvents();
     const QImage second = w.grab().toImage();
     EXPECT_FALSE(first.isNull());
     EXPECT_TRUE(first.save(QStringLiteral(VESTREL_TEST_OUTPUT_DIR "/preview-page1.png")));

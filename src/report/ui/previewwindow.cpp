@@ -143,11 +143,15 @@ void PreviewWindow::fitToWidth() {
     fitWidth_ = true;
     if (pageCount() == 0) return;
     if (layout()) layout()->activate();
-    const double pageWidth = pages_[size_t(current_)].sizePx().width() * logicalDpiX() / 96.0;
-    // Leave room for the vertical scroll bar, which a fitted page nearly always needs, and the shadow.
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int available = scroll_->width() - 2 * scroll_->frameWidth() - scrollBar - PageView::chromeWidth() - 16;
-    if (pageWidth > 0 && available > 0) view_->setZoom(available / pageWidth);
+    const QSizeF page = pages_[size_t(current_)].sizePx() * (logicalDpiX() / 96.0);
+    if (page.width() <= 0) return;
+    // The room without scroll bars; a page taller than that brings the vertical bar, which takes width.
+    const QSize room = scroll_->maximumViewportSize();
+    const int chrome = PageView::chromeWidth() + 2;
+    double zoom = (room.width() - chrome) / page.width();
+    if (page.height() * zoom + chrome > room.height())
+        zoom = (room.width() - chrome - style()->pixelMetric(QStyle::PM_ScrollBarExtent)) / page.width();
+    if (zoom > 0) view_->setZoom(zoom);
     updateControls();
 }
 
