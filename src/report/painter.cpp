@@ -2,6 +2,7 @@
 
 #include "report/textmetrics.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPainter>
@@ -43,12 +44,21 @@ void paintText(QPainter& p, const TextItem& t) {
         p.setFont(deviceFont(t.font, p.device()));
         p.setPen(t.color.isValid() ? t.color : QColor(Qt::black));
         const QRectF inner = t.rect.adjusted(t.gapX, t.gapY, -t.gapX, -t.gapY);
+        const int flags = textFlags(t.alignment, t.wordWrap) | Qt::TextDontClip;
         // Text is cut at the object's edges, not at its inner padding: a line that just fits the frame
-        // keeps its descenders.
-        p.save();
-        p.setClipRect(t.rect, Qt::IntersectClip);
-        p.drawText(inner, textFlags(t.alignment, t.wordWrap) | Qt::TextDontClip, t.text);
-        p.restore();
+        // keeps its descenders. Most texts are one line that fits, and need no clip at all (a clip per
+        // text costs the PDF dearly).
+        const QFontMetricsF fm = p.fontMetrics();
+        const bool fits = !t.text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(t.text) <= inner.width() &&
+                          fm.height() <= t.rect.height() - t.gapY;
+        if (fits) {
+            p.drawText(inner, flags, t.text);
+        } else {
+            p.save();
+            p.setClipRect(t.rect, Qt::IntersectClip);
+            p.drawText(inner, flags, t.text);
+            p.restore();
+        }
     }
     drawFrame(p, t.rect, t.frame);
 }
