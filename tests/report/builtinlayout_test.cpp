@@ -1,7 +1,9 @@
 #include "helpers.h"
+#include "report/painter.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
+#include <QPainter>
 
 using namespace report;
 using namespace testing_report;
@@ -167,6 +169,30 @@ TEST_F(BuiltInLayout, InstallmentTextGrowsTheSummaryAndManyItemsBreakThePage) {
     for (const auto& p : pages) EXPECT_NE(p.findText("Obrigado pela preferência!"), nullptr);
     EXPECT_EQ(pageOf(pages, "Ferragens Oakbridge"), 0);
     EXPECT_NE(pages[1].findText("Maria das Dores"), nullptr);  // under the signature line
+}
+
+}  // namespace
+
+namespace {
+
+// The first sheet as a picture in the build folder, for a person to look at.
+TEST_F(BuiltInLayout, PictureOfTheFirstSheet) {
+    auto items = sale(0, 4);
+    auto r = load(items.get());
+    TextObject* memo = r->findTextObject("MemoParcelas");
+    memo->setText("1ª parcela: 14/01/2024 R$ 614,75\n2ª parcela: 14/02/2024 R$ 614,75");
+    memo->setVisible(true);
+    r->prepare();
+    const PreparedPage& page = r->preparedPages().at(0);
+    const double scale = 1.5;
+    QImage image((page.sizePx() * scale).toSize(), QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(96 / 0.0254 + 0.5));
+    image.setDotsPerMeterY(int(96 / 0.0254 + 0.5));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPageScaled(painter, page, scale);
+    painter.end();
+    EXPECT_TRUE(image.save(QStringLiteral(VESTREL_TEST_OUTPUT_DIR "/builtin-layout.png")));
 }
 
 }  // namespace
