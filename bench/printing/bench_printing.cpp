@@ -186,6 +186,8 @@ void BM_PassagemAutomatica(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Preparation measures text, which needs a GUI application; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (benchDatabase().isEmpty()) {
         fprintf(stderr, "Set VESTREL_BENCH_DB to the database to measure (bench/run.sh does).\n");

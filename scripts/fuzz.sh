@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of the template reader and the expression language with clang and runs each
+# for a fixed time (seconds, default 30). Installs clang and its fuzzer runtime when missing (as root).
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+SECONDS_EACH="${1:-30}"
+FUZZ_DIR="${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
+PACKAGES=(clang libclang-rt-14-dev)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVESTREL_BUILD_FUZZ=ON -DVESTREL_BUILD_TESTS=OFF -DVESTREL_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$FUZZ_DIR" --target fuzz_template fuzz_expression -j "$(nproc)"
+"$ROOT/fuzz/run.sh" "$FUZZ_DIR" "$SECONDS_EACH"
+echo "Fuzzing: no crash, hang or sanitizer report in ${SECONDS_EACH}s per target."
