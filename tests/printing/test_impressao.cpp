@@ -18,6 +18,7 @@
 #include "printing/impressao.h"
 #include "printing/querytexts.h"
 #include "printing/saidarelatorio.h"
+#include "report/pdfoutput.h"
 #include "report/report.h"
 #include "testdatabase.h"
 
@@ -432,5 +433,84 @@ TEST_F(ImpressaoTest, ALockedDocumentFailsThePassAtOnceAndIsRetriedByTheNext) {
     ASSERT_FALSE(gravador_.registros.isEmpty());
     EXPECT_EQ(gravador_.registros[0].documentoNfSaida, 130);
 }
+
+}  // namespace
+
+namespace {
+
+// Every shipped template, chosen through the settings and filled from the fixture database, prepares
+// without a message and is written to a PDF in the build folder for a person to look at.
+struct CasoTemplate {
+    const char* nome;
+    const char* arquivo;
+    qint64 id;
+    const char* fim;
+    QList<QPair<const char*, const char*>> chaves;
+};
+
+class SaidaPdf : public printing::SaidaRelatorio {
+public:
+    void visualizar(report::Report& r) override {
+        r.prepare();
+        mensagens = r.messages();
+        paginas = static_cast<int>(r.preparedPages().size());
+        QDir().mkpath(QStringLiteral(VESTREL_TEMPLATE_PDF_DIR "/database"));
+        report::PdfOutput pdf(QStringLiteral(VESTREL_TEMPLATE_PDF_DIR "/database/") + QFileInfo(r.fileName()).completeBaseName() +
+                              QStringLiteral(".pdf"));
+        r.print(pdf);
+        arquivo = QFileInfo(r.fileName()).fileName();
+    }
+    void imprimir(report::Report& r) override { visualizar(r); }
+    QStringList mensagens;
+    int paginas = 0;
+    QString arquivo;
+};
+
+class TemplateNoBanco : public ImpressaoTest, public testing::WithParamInterface<CasoTemplate> {};
+
+TEST_P(TemplateNoBanco, PreparesFromTheDatabaseWithoutAMessage) {
+    const CasoTemplate& c = GetParam();
+    for (const auto& [k, v] : c.chaves) config(QString::fromLatin1(k), QString::fromUtf8(v));
+    SaidaPdf pdf;
+    printing::Impressao impressao{{ini_, lista_, dados_, relatorio_, tr_, pdf, QStringLiteral(VESTREL_REL_DIR),
+                                   [] { return false; }, ptBR_}};
+    documento(c.id, c.fim);
+    impressao.imprimirdocs();
+    EXPECT_EQ(pdf.arquivo, QString::fromLatin1(c.arquivo));
+    EXPECT_GE(pdf.paginas, 1);
+    EXPECT_TRUE(pdf.mensagens.isEmpty()) << pdf.mensagens.join(QLatin1Char('\n')).toStdString();
+}
+
+using P = QList<QPair<const char*, const char*>>;
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, TemplateNoBanco,
+    testing::Values(
+        CasoTemplate{"nfSaidaDurpelDuplo", "nfSaidaDurpelDuplo.fr3", 3, "GR", P{{"ZR_MOD_Pedido", "Pequeno"}, {"ZR_DUPLICA_PAGINA_PEDIDO", "Sim"}}},
+        CasoTemplate{"nfSaidaDurpel", "nfSaidaDurpel.fr3", 3, "GR", P{{"ZR_MOD_Pedido", "Pequeno"}, {"ZR_MOSTTOTNFF", "Sim"}, {"ZR_MOSAPTOTAL", "Não"}}},
+        CasoTemplate{"nfSaidaDurpelm", "nfSaidaDurpelm.fr3", 126, "NF", P{{"ZR_MOD_Pedido", "Pequeno"}}},
+        CasoTemplate{"nfSaidadurpelDuplo2", "nfSaidadurpelDuplo2.fr3", 125, "GR", P{{"ZR_MOD_Pedido", "Pequeno 2"}, {"ZR_DUPLICA_PAGINA_PEDIDO", "Sim"}}},
+        CasoTemplate{"nfSaidaDurpel2", "nfSaidaDurpel2.fr3", 125, "GR", P{{"ZR_MOD_Pedido", "Pequeno 2"}}},
+        CasoTemplate{"nfSaidadurpelDuplo3", "nfSaidadurpelDuplo3.fr3", 124, "GR", P{{"ZR_MOD_Pedido", "Pequeno 3"}, {"ZR_DUPLICA_PAGINA_PEDIDO", "Sim"}}},
+        CasoTemplate{"nfSaidaDurpel3", "nfSaidaDurpel3.fr3", 124, "GR", P{{"ZR_MOD_Pedido", "Pequeno 3"}}},
+        CasoTemplate{"nfSaidaGranderec", "nfSaidaGranderec.fr3", 3, "GR", P{{"ZR_MOD_Pedido", "Grande Recuado"}}},
+        CasoTemplate{"nfsaidaparcelas", "nfsaidaparcelas.fr3", 3, "GR", P{{"ZR_MOD_Pedido", "Pedido/Parcelas"}}},
+        CasoTemplate{"nfSaidaGrande", "nfSaidaGrande.fr3", 124, "GR", P{{"ZR_MOD_Pedido", "Grande"}}},
+        CasoTemplate{"nfsaida142", "nfsaida142.fr3", 3, "GR", P{{"ZR_MOD_Pedido", "1/4"}, {"ZR_DUPLICA_PAGINA_PEDIDO", "Sim"}}},
+        CasoTemplate{"nfsaida14", "nfsaida14.fr3", 3, "GR", P{{"ZR_MOD_Pedido", "1/4"}}},
+        CasoTemplate{"fRelVendaPdv", "fRelVendaPdv.fr3", 126, "NF", P{{"ZR_MOD_Pedido", "PDV"}, {"leftmargin", "2"}, {"rightmargin", "2"}}},
+        CasoTemplate{"saidaag", "saidaag.fr3", 112, "NF", P{{"ZR_MOD_Pedido", "Ag"}}},
+        CasoTemplate{"nfSaidaMatricialDuplo", "nfSaidaMatricialDuplo.fr3", 3, "GR", P{{"ZR_MOD_Pedido", "Matricial"}, {"ZR_DUPLICA_PAGINA_PEDIDO", "Sim"}}},
+        CasoTemplate{"frelSaidaMatricial", "frelSaidaMatricial.fr3", 3, "GR", P{{"ZR_MOD_Pedido", "Matricial"}}},
+        CasoTemplate{"frelSaidaMatricialLX350", "frelSaidaMatricialLX350.fr3", 3, "GR", P{{"ZR_MOD_Pedido", "Matricial LX-350"}}},
+        CasoTemplate{"consignacaoChecklist", "consignacaoChecklist.fr3", 127, "GR", P{{"ZR_MOD_Pedido", "Consignacao Check List"}}},
+        CasoTemplate{"nfSaidadurpelDuplo2contrato", "nfSaidadurpelDuplo2contrato.fr3", 124, "GR", P{{"ZR_MOD_TEL_CONT", "S"}, {"ZR_DUPLICA_PAGINA_PEDIDO", "S"}}},
+        CasoTemplate{"nfSaidaDurpel2contrato", "nfSaidaDurpel2contrato.fr3", 124, "GR", P{{"ZR_MOD_TEL_CONT", "S"}}},
+        CasoTemplate{"consignacaoChecklistOrc", "consignacaoChecklistOrc.fr3", 40, "OR", P{{"modorc", "Consignacao Check List"}}},
+        CasoTemplate{"orcamento", "orcamento.fr3", 125, "OR", P{{"modorc", "NORMAL"}}},
+        CasoTemplate{"frelorcpdv", "frelorcpdv.fr3", 125, "OR", P{{"modorc", "PDV"}}},
+        CasoTemplate{"frelOrcMatricial", "frelOrcMatricial.fr3", 125, "OR", P{{"modorc", "Matricial"}}},
+        CasoTemplate{"frelOrcMatricialLX350", "frelOrcMatricialLX350.fr3", 125, "OR", P{{"modorc", "Matricial LX-350"}}},
+        CasoTemplate{"orc1x4", "orc1x4.fr3", 12, "OR", P{{"modorc", "1/4"}}}),
+    [](const testing::TestParamInfo<CasoTemplate>& tc) { return std::string(tc.param.nome); });
 
 }  // namespace
