@@ -50,7 +50,7 @@ struct Fixture {
                           1.0 + i % 7,
                           12.34 + i % 100,
                           (1.0 + i % 7) * (12.34 + i % 100)});
-        shop.addRow({QString("Ferragens Oakbridge"), QString("Av. Brasil, 100 - Centro"), QString("Campinas - SP"),
+        shop.addRow({QString("Ferragens Bela Vista"), QString("Av. Brasil, 100 - Centro"), QString("Campinas - SP"),
                      QString("(19)32221111"), QString("(19)988887777"), QString("Obrigado pela preferência!")});
     }
 

@@ -47,7 +47,7 @@ std::unique_ptr<MemoryDataSource> sale(qint64 nfNumero, int items) {
 std::unique_ptr<MemoryDataSource> shop() {
     auto s = std::make_unique<MemoryDataSource>(
         QStringList{"NOME", "ENDERECO", "CIDADE", "CGC", "COMERCIAL", "CELULAR", "EMAIL", "CONTEUDO"}, brazil());
-    s->addRow({QString("Ferragens Oakbridge"), QString("Av. Brasil - , 100 - Centro"), QString("Campinas - SP"),
+    s->addRow({QString("Ferragens Bela Vista"), QString("Av. Brasil - , 100 - Centro"), QString("Campinas - SP"),
                QString("CNPJ: 00.000.000/0001-00"), QString("(19)32221111"), QString("(19)988887777"),
                QString("loja@example.com"), QString("Obrigado pela preferência!")});
     return s;
@@ -80,7 +80,7 @@ TEST_F(BuiltInLayout, ShowsTheShopTheClientTheItemsAndTheFooter) {
     ASSERT_EQ(r->preparedPages().size(), 1u);
     const PreparedPage& p = r->preparedPages()[0];
 
-    const TextItem* name = p.findText("Ferragens Oakbridge");
+    const TextItem* name = p.findText("Ferragens Bela Vista");
     ASSERT_NE(name, nullptr);
     EXPECT_TRUE(name->font.bold());
     EXPECT_TRUE(name->alignment & Qt::AlignHCenter);
@@ -167,7 +167,7 @@ TEST_F(BuiltInLayout, InstallmentTextGrowsTheSummaryAndManyItemsBreakThePage) {
     ASSERT_NE(parcelas, nullptr);
     EXPECT_GT(parcelas->rect.height(), 17 * 2);
     for (const auto& p : pages) EXPECT_NE(p.findText("Obrigado pela preferência!"), nullptr);
-    EXPECT_EQ(pageOf(pages, "Ferragens Oakbridge"), 0);
+    EXPECT_EQ(pageOf(pages, "Ferragens Bela Vista"), 0);
     EXPECT_NE(pages[1].findText("Maria das Dores"), nullptr);  // under the signature line
 }
 

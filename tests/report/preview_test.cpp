@@ -21,7 +21,7 @@ std::unique_ptr<Report> twoPageDocument(TemplateFiles& files, MemoryDataSource* 
         R"(
     <TfrxReportTitle Name="ReportTitle1" Top="0" Height="60">
       <TfrxGradientView Name="Faixa" Left="0" Top="0" Width="763" Height="34" Color="15780518" EndColor="16777215"/>
-      <TfrxMemoView Name="Loja" Left="8" Top="4" Width="500" Height="26" Font.Height="-21" Font.Style="1" Text="Ferragens Oakbridge"/>
+      <TfrxMemoView Name="Loja" Left="8" Top="4" Width="500" Height="26" Font.Height="-21" Font.Style="1" Text="Ferragens Bela Vista"/>
       <TfrxMemoView Name="Doc" Left="520" Top="4" Width="235" Height="26" HAlign="haRight" VAlign="vaCenter" Text="Pedido Nº [ds.&#34;ID_NFVENDA&#34;]"/>
       <TfrxMemoView Name="Cliente" Left="8" Top="38" Width="500" Height="18" Text="Cliente: [ds.&#34;NOME&#34;]"/>
     </TfrxReportTitle>
