@@ -90,15 +90,9 @@ alter index ix_nfvenda_id_desc inactive^
 alter index ix_pedido_venda_numero inactive^
 commit^
 set term ; ^
-
-insert into tb_cidade_sis values (1, 'São Paulo', 'SP', 3550308);
-insert into tb_cidade_sis values (2, 'Campinas', 'SP', 3509502);
-insert into tb_cidade_sis values (3, 'Belo Horizonte', 'MG', 3106200);
-insert into tb_cidade_sis values (4, 'Curitiba', 'PR', 4106902);
-insert into tb_cidade_sis values (5, 'Ribeirão Preto', 'SP', 3543402);
-insert into tb_cidade_sis values (6, 'Florianópolis', 'SC', 4205407);
-insert into tb_cidade_sis values (7, 'Goiânia', 'GO', 5208707);
-insert into tb_cidade_sis values (8, 'Porto Alegre', 'RS', 4314902);
+EOF
+    cat "$fixtures/reference.sql"
+    cat <<'EOF'
 insert into tb_cidade_sis values (9, 'São José dos Campos', 'SP', 3549904);
 insert into tb_cidade_sis values (10, 'Uberlândia', 'MG', 3170206);
 insert into tb_cidade_sis values (11, 'Londrina', 'PR', 4113700);
@@ -112,48 +106,6 @@ insert into tb_cidade_sis values (18, 'Niterói', 'RJ', 3303302);
 insert into tb_cidade_sis values (19, 'Maceió', 'AL', 2704302);
 insert into tb_cidade_sis values (20, 'Cuiabá', 'MT', 5103403);
 
-insert into tb_emitente (id_emitente, razao_social, nome_fanta, cnpj, insc_estad, end_tipo, end_lograd,
-    end_numero, end_comple, end_bairro, end_cep, id_cidade, ddd_comer, fone_comer, ddd_celul, fone_celul,
-    email_cont, logo)
-values (1, 'CASA DE FERRAGENS ÁGUA VIVA LTDA', 'Ferragens Água Viva', '12.345.678/0001-95',
-    '123.456.789.110', 'Rua', 'das Palmeiras', '1250', 'Loja 2', 'Jardim Paulista', '01415-000', 1,
-    '11', '3456-7890', '11', '98765-4321', 'vendas@aguaviva.com.br',
-    x'89504E470D0A1A0A0000000D4948445200000030000000180802000000339FE98B000000734944415478DA6378F6E6EBA0420CA30E22E420119B1EAA18442D73400EA2DC2C8821543187016E1679C6216BA78A390C949885D535149AC3409E71789C42A1390CA41A47A453C83687810C0B688A461D34EAA051070DA48306513934884AEAC155970DA2DA7E70B58706578B71B4914F0001007E207BF17B00B7A60000000049454E44AE426082');
-
-insert into tb_parametro values ('ZR_MSG_RODAPE_PED', 'Obrigado pela preferência! Trocas somente com este comprovante.');
-
-insert into tb_nat_operacao values (1, 'VENDA DE MERCADORIA', '5102', 'S');
-insert into tb_nat_operacao values (2, 'VENDA A PRAZO', '5102', 'S');
-insert into tb_nat_operacao values (3, 'VENDA A VISTA', '5102', 'S');
-insert into tb_nat_operacao values (4, 'REMESSA EM CONSIGNAÇÃO', '5917', 'S');
-insert into tb_nat_operacao values (5, 'VENDA PARA ENTREGA FUTURA', '5922', 'S');
-
-insert into tb_forma_pagto_sis values (1, 'A VISTA', 'S');
-insert into tb_forma_pagto_sis values (2, 'Boleto', 'N');
-insert into tb_forma_pagto_sis values (3, 'CARTÃO DE CRÉDITO', 'N');
-insert into tb_forma_pagto_sis values (4, 'CARTÃO DE DÉBITO', 'S');
-insert into tb_forma_pagto_sis values (5, 'PIX', 'S');
-insert into tb_forma_pagto_sis values (6, 'CREDIÁRIO', 'N');
-insert into tb_forma_pagto_sis values (7, 'CHEQUE', 'N');
-
-insert into tb_parcelamento values (1, 'A VISTA', 1, 0);
-insert into tb_parcelamento values (2, '30 DIAS', 1, 30);
-insert into tb_parcelamento values (3, '30/60/90 DIAS', 3, 30);
-insert into tb_parcelamento values (4, '2X SEM JUROS', 2, 30);
-insert into tb_parcelamento values (5, 'ENTRADA + 2X', 3, 30);
-insert into tb_parcelamento values (6, '6X NO CARTÃO', 6, 30);
-
-insert into tb_forma_pagto_nfce values (1, 'DINHEIRO', '01');
-insert into tb_forma_pagto_nfce values (2, 'CHEQUE', '02');
-insert into tb_forma_pagto_nfce values (3, 'CARTÃO DE CRÉDITO', '03');
-insert into tb_forma_pagto_nfce values (4, 'CARTÃO DE DÉBITO', '04');
-insert into tb_forma_pagto_nfce values (5, 'CRÉDITO LOJA', '05');
-insert into tb_forma_pagto_nfce values (6, 'BOLETO BANCÁRIO', '15');
-insert into tb_forma_pagto_nfce values (7, 'PAGAMENTO INSTANTÂNEO (PIX)', '17');
-
-insert into tb_funcionario values (1, 'CARLOS EDUARDO MENDES', 2.5, 'S');
-insert into tb_funcionario values (2, 'Fernanda Lima', 2.5, 'S');
-insert into tb_funcionario values (3, 'JOSÉ ARAÚJO FILHO', 3, 'S');
 insert into tb_funcionario values (4, 'Patrícia Gonçalves', 2, 'S');
 insert into tb_funcionario values (5, 'MÁRCIO SIMÕES', 2, 'S');
 insert into tb_funcionario values (6, 'Luciana Brandão', 2.5, 'S');

@@ -29,7 +29,7 @@ QString isqlProgram() {
 // Names a built fixture by the scripts it comes from, so an edited script never serves a stale file.
 QString scriptsKey() {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const char* name : {"create-db.sh", "schema.sql", "data.sql"}) {
+    for (const char* name : {"create-db.sh", "schema.sql", "reference.sql", "data.sql"}) {
         QFile file(QDir(fixturesDir()).filePath(QLatin1String(name)));
         if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + file.fileName().toStdString());
         hash.addData(file.readAll());
