@@ -1,6 +1,7 @@
 #include "printing/impressao.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <stdexcept>
 
 #include "db/dataset.h"
@@ -22,29 +23,6 @@ namespace {
 
 const QString kConfig = QStringLiteral("Config");
 
-// Clears the print flag however the run ends.
-class LimpaFlag {
-public:
-    explicit LimpaFlag(bool& flag) : flag_(flag) {}
-    ~LimpaFlag() { flag_ = false; }
-    LimpaFlag(const LimpaFlag&) = delete;
-    LimpaFlag& operator=(const LimpaFlag&) = delete;
-
-private:
-    bool& flag_;
-};
-
-class Reentrada {
-public:
-    explicit Reentrada(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Reentrada() { flag_ = false; }
-    Reentrada(const Reentrada&) = delete;
-    Reentrada& operator=(const Reentrada&) = delete;
-
-private:
-    bool& flag_;
-};
-
 }  // namespace
 
 Impressao::Impressao(ContextoImpressao contexto) : c_(std::move(contexto)) {}
@@ -56,7 +34,8 @@ qint64 Impressao::idDocumentoAtual() const {
 }
 
 void Impressao::imprimirdocs() {
-    LimpaFlag limpa(imprimir);
+    // The flag is cleared however the run ends, so a failed print leaves the next run a preview.
+    const auto limpa = qScopeGuard([this] { imprimir = false; });
     executar();
 }
 
@@ -174,7 +153,8 @@ void Impressao::imprimirstatus() {
 
 void Impressao::Timer1Timer() {
     if (passando_) return;
-    Reentrada reentrada(passando_);
+    passando_ = true;
+    const auto terminado = qScopeGuard([this] { passando_ = false; });
     db::DataSet& lista = c_.qryNfSaidaGrade;
     lista.close();
     lista.open();
