@@ -18,17 +18,18 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/chavesconfig.h"
 #include "app/credenciaispadrao.h"
 #include "app/errorguard.h"
 #include "app/filtroindexado.h"
 #include "app/keypreview.h"
 #include "app/qtprompts.h"
 #include "app/radiogroup.h"
+#include "app/saidajanela.h"
 #include "browser/datasetmodel.h"
 #include "browser/griddelegate.h"
 #include "browser/listadocumentos.h"
 #include "browser/pesquisadocumentos.h"
-#include "app/saidajanela.h"
 #include "db/dataset.h"
 #include "db/inifile.h"
 #include "printing/dadosrelatorio.h"
@@ -39,9 +40,6 @@
 namespace app {
 
 namespace {
-
-const QString kSecaoBanco = QStringLiteral("FB");
-const QString kSecaoConfig = QStringLiteral("Config");
 
 constexpr QChar kEsc(27);
 constexpr QChar kEnter(13);
@@ -311,205 +309,8 @@ bool TfPrincipal::tiasdasdasd(QChar key) {
     return false;
 }
 
-void TfPrincipal::digitacaoPesquisa(QChar /*key*/) {
-    // Filled in with the look-up tabs' type-ahead.
-}
-
 void TfPrincipal::edtpesquisaKeyPress(QChar key) {
     if (key == kEnter) SpeedButton3->click();
-}
-
-// Document list and filters.
-
-void TfPrincipal::SpeedButton3Click() {
-    browser::FiltrosDocumentos filtros;
-    filtros.textoPesquisa = edtpesquisa->text();
-    filtros.tipoPesquisa = RadioGroup1->itemIndex();
-    filtros.tipoDocumento = rgtipo->itemIndex();
-    filtros.filtroIndexado = RadioGroup2->itemIndex();
-    filtros.datas = rgData->itemIndex();
-    filtros.dataInicial = DateTimePicker1->date();
-    filtros.dataFinal = DateTimePicker2->date();
-    const browser::ConsultaDocumentos consulta = browser::montarConsultaDocumentos(filtros);
-
-    qryNfSaidaGrade->close();
-    qryNfSaidaGrade->setSql(consulta.sql);
-    if (consulta.usaFiltro) qryNfSaidaGrade->setParam(QStringLiteral("pFiltro"), consulta.pFiltro);
-    qryNfSaidaGrade->open();
-}
-
-void TfPrincipal::SpeedButton4Click() {
-    qryNfSaidaGrade->close();
-    qryNfSaidaGrade->open();
-}
-
-void TfPrincipal::RadioGroup1Click() {
-    edtpesquisa->setFocus();
-}
-
-void TfPrincipal::rgtipoClick() {
-    edtpesquisa->setFocus();
-}
-
-void TfPrincipal::rgDataClick() {
-    gintervalo->setVisible(rgData->itemIndex() == 1);
-}
-
-void TfPrincipal::RadioGroup2Click() {
-    ini->writeInteger(kSecaoConfig, QStringLiteral("filtro_index"), RadioGroup2->itemIndex());
-    SpeedButton3Click();
-    GroupBox1->setVisible(RadioGroup2->itemIndex() == 0);
-}
-
-// Printing.
-
-printing::Impressao& TfPrincipal::impressao() {
-    if (!impressao_) {
-        if (!ini) ini = std::make_unique<db::IniFile>(QDir(pastaPrograma_).filePath(QStringLiteral("norvo.ini")));
-        impressao_ = std::make_unique<printing::Impressao>(printing::ContextoImpressao{
-            *ini, *qryNfSaidaGrade, *dados, *fRelPadrao, tr, *saidaRelatorio_, pastaRel_,
-            [this] { return CheckBox1->isChecked(); }});
-    }
-    return *impressao_;
-}
-
-void TfPrincipal::SpeedButton1Click() { impressao().imprimirdocs(); }
-
-void TfPrincipal::SpeedButton2Click() {
-    // A failed print ends here: the status is written only after the dispatcher returned.
-    impressao().imprimir = true;
-    SpeedButton1Click();
-    impressao().imprimirstatus();
-}
-
-void TfPrincipal::CheckBox2Click() {
-    // A refused write ends the handler here: the box shows the new state, the timer keeps its own.
-    ini->writeBool(kSecaoConfig, QStringLiteral("Imp"), CheckBox2->isChecked());
-    if (CheckBox2->isChecked()) {
-        Timer1->start();
-    } else {
-        Timer1->stop();
-    }
-}
-
-void TfPrincipal::CheckBox1Click() {
-    ini->writeBool(kSecaoConfig, QStringLiteral("ImpSelecao"), CheckBox1->isChecked());
-}
-
-void TfPrincipal::Timer1Timer() { impressao().Timer1Timer(); }
-
-// Marking.
-
-void TfPrincipal::SpeedButton12Click() {
-    // Filled in with the marking of documents.
-}
-
-void TfPrincipal::SpeedButton11Click() {
-    // Filled in with the marking of documents.
-}
-
-void TfPrincipal::SpeedButton9Click() {
-    // Filled in with the marking of documents.
-}
-
-void TfPrincipal::SpeedButton10Click() {
-    // Filled in with the marking of documents.
-}
-
-void TfPrincipal::Marcar1Click() {
-    // Filled in with the marking of documents.
-}
-
-void TfPrincipal::Desmarcar1Click() {
-    // Filled in with the marking of documents.
-}
-
-void TfPrincipal::Marcartodos1Click() {
-    // Filled in with the marking of documents.
-}
-
-void TfPrincipal::Desmarcartodos1Click() {
-    // Filled in with the marking of documents.
-}
-
-// Indexes.
-
-void TfPrincipal::SpeedButton5Click() {
-    // Filled in with the index creation.
-}
-
-void TfPrincipal::SpeedButton8Click() {
-    // Filled in with the index printing.
-}
-
-void TfPrincipal::SpeedButton7Click() {
-    // Filled in with the index deletion.
-}
-
-// Look-up tabs.
-
-void TfPrincipal::TimerPesquisaTimer() {
-    TimerPesquisa->stop();
-    // Filled in with the product look-up.
-}
-
-void TfPrincipal::TimerClienteTimer() {
-    TimerCliente->stop();
-    // Filled in with the client look-up.
-}
-
-void TfPrincipal::DBGrid4CellClick(const QModelIndex& /*index*/) {
-    // Filled in with the product type-ahead.
-}
-
-void TfPrincipal::Configuraes1Click() {
-    // Filled in with the settings dialog.
-}
-
-// Tabs: the filters and commands of the top bar act on the document list, so they are greyed while a
-// look-up tab shows.
-
-void TfPrincipal::TabSheet1Show() {
-    p1->setEnabled(true);
-}
-
-void TfPrincipal::TabSheet2Show() {
-    p1->setEnabled(true);
-}
-
-void TfPrincipal::tabitensShow() {
-    p1->setEnabled(true);
-    // The items of the selected index are loaded here with the index tabs.
-}
-
-void TfPrincipal::TabSheet3Show() {
-    p1->setEnabled(false);
-}
-
-void TfPrincipal::TabSheet4Show() {
-    p1->setEnabled(false);
-}
-
-// Cell drawing: the standard painting until the grids' colour rules come.
-
-bool TfPrincipal::DBGrid1DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) {
-    return false;
-}
-
-bool TfPrincipal::DBGrid2DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) {
-    return false;
-}
-
-bool TfPrincipal::DBGrid3DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) {
-    return false;
-}
-
-bool TfPrincipal::DBGrid4DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) {
-    return false;
-}
-
-bool TfPrincipal::DBGrid5DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) {
-    return false;
 }
 
 }  // namespace app

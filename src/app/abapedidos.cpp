@@ -1,0 +1,62 @@
+// The tab "Pedidos": the document search, its filters and the refresh.
+#include "app/tfprincipal.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "app/chavesconfig.h"
+#include "app/radiogroup.h"
+#include "browser/pesquisadocumentos.h"
+#include "db/dataset.h"
+#include "db/inifile.h"
+
+namespace app {
+
+void TfPrincipal::SpeedButton3Click() {
+    browser::FiltrosDocumentos filtros;
+    filtros.textoPesquisa = edtpesquisa->text();
+    filtros.tipoPesquisa = RadioGroup1->itemIndex();
+    filtros.tipoDocumento = rgtipo->itemIndex();
+    filtros.filtroIndexado = RadioGroup2->itemIndex();
+    filtros.datas = rgData->itemIndex();
+    filtros.dataInicial = DateTimePicker1->date();
+    filtros.dataFinal = DateTimePicker2->date();
+    const browser::ConsultaDocumentos consulta = browser::montarConsultaDocumentos(filtros);
+
+    qryNfSaidaGrade->close();
+    qryNfSaidaGrade->setSql(consulta.sql);
+    if (consulta.usaFiltro) qryNfSaidaGrade->setParam(QStringLiteral("pFiltro"), consulta.pFiltro);
+    qryNfSaidaGrade->open();
+}
+
+void TfPrincipal::SpeedButton4Click() {
+    qryNfSaidaGrade->close();
+    qryNfSaidaGrade->open();
+}
+
+void TfPrincipal::RadioGroup1Click() {
+    edtpesquisa->setFocus();
+}
+
+void TfPrincipal::rgtipoClick() {
+    edtpesquisa->setFocus();
+}
+
+void TfPrincipal::rgDataClick() {
+    gintervalo->setVisible(rgData->itemIndex() == 1);
+}
+
+void TfPrincipal::RadioGroup2Click() {
+    ini->writeInteger(kSecaoConfig, QStringLiteral("filtro_index"), RadioGroup2->itemIndex());
+    SpeedButton3Click();
+    GroupBox1->setVisible(RadioGroup2->itemIndex() == 0);
+}
+
+// The filters and commands of the top bar act on the document list.
+void TfPrincipal::TabSheet1Show() {
+    p1->setEnabled(true);
+}
+
+}  // namespace app
