@@ -51,7 +51,7 @@ TfPrincipal::TfPrincipal(QWidget* parent) : TfPrincipal(Opcoes{}, parent) {}
 TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
     : QMainWindow(parent),
       tr(banco, db::Transaction::Kind::ReadCommittedNoWait),
-      trFD(FDConnection1, db::Transaction::Kind::Default),
+      trFD(FDConnection1, db::Transaction::Kind::ReadCommittedNoWait),
       saidaRelatorio_(opcoes.saida),
       pastaPrograma_(opcoes.pastaPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : opcoes.pastaPrograma),
       pastaRel_(opcoes.pastaRel.isEmpty() ? QDir(pastaPrograma_).filePath(QStringLiteral("rel")) : opcoes.pastaRel) {

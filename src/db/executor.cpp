@@ -8,7 +8,7 @@ namespace db {
 
 void script(Connection& second, Transaction& main, const QString& sql) {
     {
-        Transaction own(second, Transaction::Kind::Default);
+        Transaction own(second, Transaction::Kind::ReadCommittedNoWait);
         Statement statement(own);
         statement.setSql(sql);
         statement.execute();

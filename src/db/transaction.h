@@ -14,8 +14,10 @@ class Connection;
 class Transaction {
 public:
     enum class Kind {
-        ReadCommittedNoWait,  // read committed + record version + no wait: the long-lived main transaction
-        Default,              // the server's default (concurrency, wait): short statement transactions
+        // read committed + record version + no wait: the main transaction and every transaction of the
+        // second connection, so a row another workstation holds fails at once instead of freezing the window
+        ReadCommittedNoWait,
+        Default,  // the server's default (concurrency, wait): for tools and tests that build databases
     };
 
     Transaction(Connection& connection, Kind kind);

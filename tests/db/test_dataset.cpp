@@ -13,6 +13,7 @@
 #include "db/executor.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ protected:
                 "create table cli (id integer not null primary key, nome varchar(60) character set win1252,"
                 " uf char(2) character set win1252, saldo numeric(18,4), limite numeric(18,2), nascido date,"
                 " hora time, obs blob sub_type text character set win1252, flag integer default 0 not null)",
-                "create table ped (id integer not null primary key, id_cli integer, nome varchar(20), total numeric(18,2))",
+                "create table ped (id integer not null primary key, id_cli integer, nome varchar(20), total "
+                "numeric(18,2))",
                 "create table idx (id integer not null primary key, descricao varchar(100))",
                 "create generator g_idx",
                 "create trigger idx_bi for idx before insert as begin"
@@ -48,11 +50,26 @@ protected:
                 t.commit();
             }
             const QString ins = QStringLiteral(
-                "insert into cli (id, nome, uf, saldo, limite, nascido, hora, obs) values (:id, :nome, :uf, :saldo, :limite, :d, :h, :obs)");
-            run(t, ins, {{"id", 1}, {"nome", QStringLiteral("João Conceição")}, {"uf", "SP"}, {"saldo", 1234.5678},
-                         {"limite", 10.01}, {"d", QDate(2023, 12, 14)}, {"h", QTime(9, 30, 15)}, {"obs", QStringLiteral("Observação €")}});
-            run(t, ins, {{"id", 2}, {"nome", QStringLiteral("MARIA DAS GRAÇAS")}, {"uf", "M"}, {"saldo", -0.5},
-                         {"limite", QVariant()}, {"d", QVariant()}, {"h", QVariant()}, {"obs", QVariant()}});
+                "insert into cli (id, nome, uf, saldo, limite, nascido, hora, obs) values (:id, :nome, :uf, :saldo, "
+                ":limite, :d, :h, :obs)");
+            run(t, ins,
+                {{"id", 1},
+                 {"nome", QStringLiteral("João Conceição")},
+                 {"uf", "SP"},
+                 {"saldo", 1234.5678},
+                 {"limite", 10.01},
+                 {"d", QDate(2023, 12, 14)},
+                 {"h", QTime(9, 30, 15)},
+                 {"obs", QStringLiteral("Observação €")}});
+            run(t, ins,
+                {{"id", 2},
+                 {"nome", QStringLiteral("MARIA DAS GRAÇAS")},
+                 {"uf", "M"},
+                 {"saldo", -0.5},
+                 {"limite", QVariant()},
+                 {"d", QVariant()},
+                 {"h", QVariant()},
+                 {"obs", QVariant()}});
             run(t, QStringLiteral("insert into ped values (10, 1, 'Ana', 99.99)"));
             run(t, QStringLiteral("insert into ped values (11, 7, 'Bia', 1)"));
             run(t, QStringLiteral("insert into ped values (12, 2, 'Caio', 0)"));
@@ -120,11 +137,10 @@ TEST_F(DataSetTest, RepeatedColumnNamesTakeSuffixesAndLookupsResolveByKey) {
     pedidos.addLookupField({QStringLiteral("nomeCli"), QStringLiteral("ID_CLI"), &clientes, QStringLiteral("ID"),
                             QStringLiteral("NOME"), 4});
     pedidos.open();
-    EXPECT_EQ(pedidos.fieldNames().mid(0, 6),
-              (QStringList{"ID", "ID_CLI", "NOME", "TOTAL", "ID1", "NOME1"}));
+    EXPECT_EQ(pedidos.fieldNames().mid(0, 6), (QStringList{"ID", "ID_CLI", "NOME", "TOTAL", "ID1", "NOME1"}));
     EXPECT_EQ(pedidos.asString(0, pedidos.fieldIndex("NOME1")), QStringLiteral("João Conceição"));
     EXPECT_EQ(pedidos.asString(0, pedidos.fieldIndex("nomeCli")), QStringLiteral("João"));  // cut to 4
-    EXPECT_TRUE(pedidos.isNull(1, pedidos.fieldIndex("nomeCli")));                        // client 7 is missing
+    EXPECT_TRUE(pedidos.isNull(1, pedidos.fieldIndex("nomeCli")));                          // client 7 is missing
     EXPECT_EQ(pedidos.asString(2, pedidos.fieldIndex("nomeCli")), QStringLiteral("MARI"));
 
     // A client added later is found once the client list is reopened.
@@ -192,12 +208,43 @@ TEST_F(DataSetTest, ALostAttachmentFailsOnceThenAttachesAgain) {
     EXPECT_EQ(set.rowCount(), 2);
 }
 
+TEST_F(DataSetTest, ExecutorFailsAtOnceOnARowLockedByAnotherAttachment) {
+    run(tr_, QStringLiteral("update cli set flag = 4 where id = 2"));  // pending in the main transaction
+    db::Connection norvo;  // another workstation editing client 1 without saving yet
+    norvo.configure(params_);
+    db::Transaction holder(norvo, db::Transaction::Kind::Default);
+    run(holder, QStringLiteral("update cli set nome = 'Em edição' where id = 1"));
+    testsupport::Watchdog watchdog(std::chrono::seconds(10), [&holder] { holder.rollback(); });
+    try {
+        db::script(other_, tr_, QStringLiteral("update cli set flag = 1 where id = 1"));
+        ADD_FAILURE() << "expected a lock conflict";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isLockConflict()) << e.what();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("concurrent"))) << e.what();  // the client's own wording
+    }
+    EXPECT_FALSE(watchdog.stop()) << "the executor waited for the lock";
+    holder.rollback();
+
+    db::Transaction reader(norvo, db::Transaction::Kind::Default);
+    db::DataSet check(reader);
+    check.setSql(QStringLiteral("select flag from cli order by id"));
+    check.open();
+    EXPECT_EQ(check.asInteger(0, 0), 0);
+    EXPECT_EQ(check.asInteger(1, 0), 0);  // step 4 did not run: the main transaction's write is still pending
+    reader.commit();
+
+    db::script(other_, tr_, QStringLiteral("update cli set flag = 1 where id = 1"));  // the lock is gone
+    check.reopen();
+    EXPECT_EQ(check.asInteger(0, 0), 1);
+}
+
 TEST_F(DataSetTest, ExecutorCommitsItsStatementAndTheMainTransaction) {
     run(tr_, QStringLiteral("update cli set flag = 5 where id = 2"));  // pending in the main transaction
     db::script(other_, tr_, QStringLiteral("update ped set total = 7 where id = 10"));
     db::Transaction reader(other_, db::Transaction::Kind::Default);
     db::DataSet check(reader);
-    check.setSql(QStringLiteral("select (select flag from cli where id = 2), (select total from ped where id = 10) from rdb$database"));
+    check.setSql(QStringLiteral(
+        "select (select flag from cli where id = 2), (select total from ped where id = 10) from rdb$database"));
     check.open();
     EXPECT_EQ(check.asInteger(0, 0), 5);  // the main transaction's write is committed too
     EXPECT_EQ(check.asMoney(0, 1), 70000);
