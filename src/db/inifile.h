@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <stdexcept>
 
 namespace db {
@@ -19,12 +20,22 @@ public:
 // touches only the one line it changes (or adds), so lines the program does not know, comments, line
 // endings and the file's encoding all survive.
 //
-// Nothing is cached: every read goes to the file, every write reaches it at once through a temporary
-// file and an atomic rename. Reading never fails (a missing file or key gives the default); a refused
-// write throws IniWriteError.
+// Every read sees the file as it is now, whoever changed it: the parsed file is kept between calls, but
+// only while the file's identity, size and times show it unchanged (see refresh() in the source). A write
+// reaches the file at once, and only when it changes the file's bytes. Reading never fails (a missing
+// or unreadable file or key gives the default); a refused write throws IniWriteError.
+//
+// The encoding is decided once, the first time the file's bytes need one: a byte order mark (UTF-8,
+// UTF-16 either way round) says it; otherwise a file of valid UTF-8 with non-ASCII bytes is UTF-8 and
+// any other is the ERP's Windows-1252. Later reads and writes keep that decision.
+//
+// One thread at a time: the program uses it from the user-interface thread only.
 class IniFile {
 public:
     explicit IniFile(QString path);
+    ~IniFile();
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
 
     QString path() const { return path_; }
 
@@ -37,7 +48,10 @@ public:
     void writeInteger(const QString& section, const QString& key, qint64 value);
 
 private:
+    struct Cache;
+
     QString path_;
+    std::unique_ptr<Cache> cache_;
 };
 
 }  // namespace db

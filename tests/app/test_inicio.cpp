@@ -16,7 +16,11 @@
 #include "db/dataset.h"
 #include "db/error.h"
 #include "janelateste.h"
+#include "permissionbits.h"
 #include "printing/impressao.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,8 +88,7 @@ TEST_F(Inicio, WithoutASettingsFileTheConnectionErrorIsShownOnceAndTheListsStayE
     EXPECT_EQ(prompts_.entries().first().kind, app::ScriptedPrompts::Kind::Message);
     EXPECT_EQ(prompts_.entries().first().icon, app::Icon::Error);
     EXPECT_EQ(prompts_.entries().first().text, esperado);
-    for (db::DataSet* lista :
-         {w.qryNfSaidaGrade.get(), w.qryConcatClientes, w.qryProdutos, w.FDQuery1.get()})
+    for (db::DataSet* lista : {w.qryNfSaidaGrade.get(), w.qryConcatClientes, w.qryProdutos, w.FDQuery1.get()})
         EXPECT_FALSE(lista->isOpen()) << lista->objectName().toStdString();
     EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
     // The start stopped at the main connection: the second one never got its settings.
@@ -112,8 +115,7 @@ TEST_F(Inicio, AFilterThatIsNoNumberStopsTheStartAfterTheConnections) {
     EXPECT_EQ(prompts_.messages(), QStringList{QStringLiteral("'abc' is not a valid integer value")});
     EXPECT_TRUE(w.banco.isConnected());
     EXPECT_TRUE(w.FDConnection1.isConnected());
-    for (db::DataSet* lista :
-         {w.qryNfSaidaGrade.get(), w.qryConcatClientes, w.qryProdutos, w.FDQuery1.get()})
+    for (db::DataSet* lista : {w.qryNfSaidaGrade.get(), w.qryConcatClientes, w.qryProdutos, w.FDQuery1.get()})
         EXPECT_FALSE(lista->isOpen()) << lista->objectName().toStdString();
     // Nothing was written back.
     EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("filtro_index")), QStringLiteral("abc"));
@@ -121,6 +123,54 @@ TEST_F(Inicio, AFilterThatIsNoNumberStopsTheStartAfterTheConnections) {
     QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
     EXPECT_EQ(idsListados().size(), 100);
     EXPECT_EQ(prompts_.messages().size(), 1);
+}
+
+// The settings file belongs to the shop's user and holds the password: a start that changes no value
+// leaves it as it was, down to its owner, its rights and its inode.
+TEST_F(Inicio, AStartThatChangesNoValueLeavesTheSettingsFileAlone) {
+    const QByteArray conteudo = iniPadrao() + "[Config]\r\nfiltro_index=0\r\nImp=0\r\nImpSelecao=0\r\n";
+    escreverIni(conteudo);
+    const QByteArray nome = QFile::encodeName(caminhoIni());
+    // Root gives it to another user; anyone else keeps it (and could not give it away).
+    if (geteuid() == 0) {
+        ASSERT_EQ(::chown(nome.constData(), 4321, 4321), 0);
+    }
+    ASSERT_EQ(::chmod(nome.constData(), 0640), 0);
+    struct stat antes {};
+    ASSERT_EQ(::stat(nome.constData(), &antes), 0);
+
+    abrir();
+    EXPECT_TRUE(prompts_.entries().isEmpty());
+    EXPECT_EQ(idsListados().size(), 100);
+
+    struct stat depois {};
+    ASSERT_EQ(::stat(nome.constData(), &depois), 0);
+    EXPECT_EQ(depois.st_ino, antes.st_ino);
+    EXPECT_EQ(depois.st_uid, antes.st_uid);
+    EXPECT_EQ(depois.st_gid, antes.st_gid);
+    EXPECT_EQ(depois.st_mode, antes.st_mode);
+    EXPECT_EQ(depois.st_mtim.tv_sec, antes.st_mtim.tv_sec);
+    EXPECT_EQ(depois.st_mtim.tv_nsec, antes.st_mtim.tv_nsec);
+    QFile ini(caminhoIni());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), conteudo);
+}
+
+// A program folder the operator may not add files to, with a settings file the operator may write: the
+// start writes the restored filter into the file and lists the documents.
+TEST_F(Inicio, AWritableSettingsFileInAReadOnlyFolderTakesTheFilter) {
+    escreverIni(iniPadrao() + "[Config]\r\nfiltro_index=7\r\n");
+    const QByteArray pasta = QFile::encodeName(pasta_.path());
+    ASSERT_EQ(::chmod(pasta.constData(), 0555), 0);
+    {
+        testsupport::PermissionBitsHold comoOperador;
+        abrir();
+    }
+    ::chmod(pasta.constData(), 0700);
+
+    EXPECT_TRUE(prompts_.entries().isEmpty()) << prompts_.messages().join(u'\n').toStdString();
+    EXPECT_EQ(idsListados().size(), 100);
+    EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("filtro_index")), QStringLiteral("1"));
 }
 
 struct CasoFiltro {

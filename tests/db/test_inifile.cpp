@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "db/inifile.h"
+#include "permissionbits.h"
 
 namespace {
 
@@ -32,6 +39,22 @@ void putBytes(const QString& path, const std::string& bytes) {
     ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
 }
 
+// The text as UTF-16 with its byte order mark, as a Windows editor saves "Unicode" files.
+std::string utf16(const char* utf8, bool bigEndian = false) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const QChar c : QString::fromUtf8(utf8)) {
+        const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+        out += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return out;
+}
+
+struct stat statOf(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
 class IniTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
@@ -49,6 +72,10 @@ struct ReadCase {
     const char* key;
     const char* expected;  // UTF-8
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IniRead : public IniTest, public testing::WithParamInterface<ReadCase> {};
 
@@ -81,7 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"},
         ReadCase{"Utf8Text", "[Config]\nZR_DUPLICA_PAGINA_PEDIDO=N\xC3\xA3o\n", "Config", "ZR_DUPLICA_PAGINA_PEDIDO",
                  "N\xC3\xA3o"},
-        ReadCase{"ByteOrderMark", "\xEF\xBB\xBF[Config]\nImp=1\n", "Config", "Imp", "1"}),
+        ReadCase{"ByteOrderMark", "\xEF\xBB\xBF[Config]\nImp=1\n", "Config", "Imp", "1"},
+        ReadCase{"BareCrLines", "[FB]\rUser=ana\rPassword=x\r", "FB", "User", "ana"},
+        ReadCase{"BareCrBeforeSection", "[FB]\r\nImp=0\r[Config]\nImp=1", "Config", "Imp", "1"},
+        ReadCase{"Utf16LittleEndian", utf16("[FB]\r\nUser=jo\xC3\xA3o\r\n"), "FB", "User", "jo\xC3\xA3o"},
+        ReadCase{"Utf16BigEndian", utf16("[FB]\r\nUser=jo\xC3\xA3o\r\n", true), "FB", "User", "jo\xC3\xA3o"}),
     CaseName());
 
 TEST_F(IniTest, ValueIsCutAt2047Characters) {
@@ -121,6 +152,10 @@ struct BoolCase {
     bool expected;
 };
 
+void PrintTo(const BoolCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class IniBool : public IniTest, public testing::WithParamInterface<BoolCase> {};
 
 TEST_P(IniBool, ReadsWholeNumbersOnly) {
@@ -152,6 +187,10 @@ struct WriteCase {
     const char* value;  // UTF-8
     std::string after;
 };
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IniWrite : public IniTest, public testing::WithParamInterface<WriteCase> {};
 
@@ -207,6 +246,103 @@ INSTANTIATE_TEST_SUITE_P(
                   "[Config]\nmodorc=a  b\n"}),
     CaseName());
 
+// ---- Encoding and line ends across writes -----------------------------------------------------------------
+
+// The encoding is decided once, from the file as first found (or as first written), and every later
+// write keeps it: a write never re-encodes the lines it does not change, and never changes how the
+// other keys read.
+struct SequenceCase {
+    const char* name;
+    std::optional<std::string> before;                        // nullopt: no file
+    std::vector<std::pair<const char*, const char*>> writes;  // keys of [Config], values in UTF-8
+    std::string after;
+    std::vector<std::pair<const char*, const char*>> reads;  // what [Config] reads afterwards
+};
+
+void PrintTo(const SequenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IniSequence : public IniTest, public testing::WithParamInterface<SequenceCase> {};
+
+TEST_P(IniSequence, KeepsTheFilesEncodingAndLineEnds) {
+    const SequenceCase& c = GetParam();
+    if (c.before) putBytes(path(), *c.before);
+    db::IniFile ini(path());
+    for (const auto& [key, value] : c.writes)
+        ini.writeString(QStringLiteral("Config"), QString::fromUtf8(key), QString::fromUtf8(value));
+    EXPECT_EQ(fileBytes(path()), c.after);
+    for (const auto& [key, expected] : c.reads) {
+        EXPECT_EQ(ini.readString(QStringLiteral("Config"), QString::fromUtf8(key), QStringLiteral("<default>")),
+                  QString::fromUtf8(expected))
+            << key;
+        // A store that starts afresh on the same bytes reads the same.
+        EXPECT_EQ(db::IniFile(path()).readString(QStringLiteral("Config"), QString::fromUtf8(key), {}),
+                  QString::fromUtf8(expected))
+            << key << " read afresh";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, IniSequence,
+    testing::Values(SequenceCase{"NewFileIsWindows1252",
+                                 std::nullopt,
+                                 {{"ZR_MOSTTOTNFF", "N\xC3\xA3o"}},
+                                 "[Config]\nZR_MOSTTOTNFF=N\xE3o\n",
+                                 {{"ZR_MOSTTOTNFF", "N\xC3\xA3o"}}},
+                    SequenceCase{"AsciiFileStaysWindows1252",
+                                 "[Config]\r\nImp=1\r\n",
+                                 {{"a", "\xC3\xA3o"}, {"b", "a\xC3\xA7\xC3\xA3o"}, {"a", "p\xC3\xA3o"}},
+                                 "[Config]\r\nImp=1\r\na=p\xE3o\r\nb=a\xE7\xE3o\r\n",
+                                 {{"a", "p\xC3\xA3o"}, {"b", "a\xC3\xA7\xC3\xA3o"}}},
+                    // "A" holds two Windows-1252 characters that happen to form valid UTF-8 once "B" loses its accent.
+                    SequenceCase{"RemovingTheOnlyInvalidByteKeepsWindows1252",
+                                 "[Config]\nA=\xC3\xA3\nB=\xE3\n",
+                                 {{"B", "x"}, {"C", "\xC3\xA9"}},
+                                 "[Config]\nA=\xC3\xA3\nB=x\nC=\xE9\n",
+                                 {{"A", "\xC3\x83\xC2\xA3"}, {"C", "\xC3\xA9"}}},
+                    SequenceCase{"Utf8FileStaysUtf8",
+                                 "[Config]\nA=\xC3\xA3\n",
+                                 {{"B", "\xC3\xA7"}, {"A", "a"}},
+                                 "[Config]\nA=a\nB=\xC3\xA7\n",
+                                 {{"B", "\xC3\xA7"}}},
+                    SequenceCase{"AsciiFileWithByteOrderMarkIsUtf8",
+                                 "\xEF\xBB\xBF[Config]\nImp=0\n",
+                                 {{"B", "\xC3\xA7"}},
+                                 "\xEF\xBB\xBF[Config]\nImp=0\nB=\xC3\xA7\n",
+                                 {{"B", "\xC3\xA7"}}},
+                    SequenceCase{"Utf16FileStaysUtf16",
+                                 utf16("[FB]\r\nUser=ana\r\n[Config]\r\nImp=0\r\n"),
+                                 {{"Imp", "1"}, {"B", "\xC3\xA7\xE2\x82\xAC"}},
+                                 utf16("[FB]\r\nUser=ana\r\n[Config]\r\nImp=1\r\nB=\xC3\xA7\xE2\x82\xAC\r\n"),
+                                 {{"Imp", "1"}, {"B", "\xC3\xA7\xE2\x82\xAC"}}},
+                    SequenceCase{"Utf16BigEndianGetsASection",
+                                 utf16("[FB]\r\nUser=ana", true),
+                                 {{"Imp", "1"}},
+                                 utf16("[FB]\r\nUser=ana\r\n\r\n[Config]\r\nImp=1\r\n", true),
+                                 {{"Imp", "1"}}},
+                    SequenceCase{"BareCrFile",
+                                 "[Config]\rImp=0\rOutra=x\r",
+                                 {{"Imp", "1"}, {"Nova", "2"}},
+                                 "[Config]\rImp=1\rOutra=x\rNova=2\r",
+                                 {{"Imp", "1"}, {"Outra", "x"}, {"Nova", "2"}}},
+                    SequenceCase{"BareCrAfterCrLf",
+                                 "[FB]\r\nDatabase=x\r[Config]\r\nImp=0",
+                                 {{"Imp", "1"}, {"Nova", "2"}},
+                                 "[FB]\r\nDatabase=x\r[Config]\r\nImp=1\r\nNova=2\r\n",
+                                 {{"Imp", "1"}}},
+                    SequenceCase{"LeadingBlankDoesNotGrow",
+                                 "[Config]\nleftmargin=10\n",
+                                 {{"leftmargin", " 12"}, {"leftmargin", " 12"}, {"leftmargin", " 12"}},
+                                 "[Config]\nleftmargin= 12\n",
+                                 {{"leftmargin", "12"}}},
+                    SequenceCase{"LeadingBlankKeepsTheLinesSpacing",
+                                 "[Config]\nleftmargin = 10\n",
+                                 {{"leftmargin", "  7"}, {"leftmargin", "  7"}, {"leftmargin", "8"}},
+                                 "[Config]\nleftmargin =  8\n",
+                                 {{"leftmargin", "8"}}}),
+    CaseName());
+
 TEST_F(IniTest, WritesWholeNumbersAndBooleans) {
     db::IniFile ini(path());
     ini.writeInteger(QStringLiteral("Config"), QStringLiteral("filtro_index"), -1);
@@ -246,14 +382,204 @@ TEST_F(IniTest, WriteOverAFolderIsRefused) {
     EXPECT_TRUE(QFileInfo(path()).isDir());
 }
 
-// What an operator meets: the ERP's file marked read-only. Root writes it anyway, so this only runs as a user.
+// What an operator meets: the ERP's file marked read-only, in a folder that allows new files (a rename
+// over it would succeed, and must not be tried).
 TEST_F(IniTest, WriteToReadOnlyFileIsRefusedAndLeavesItAlone) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores the read-only bit";
     putBytes(path(), "[Config]\nImp=0\n");
     ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::ReadUser));
     db::IniFile ini(path());
-    EXPECT_EQ(writeError(ini), expectedMessage(path()));
+    {
+        testsupport::PermissionBitsHold asAnOperator;
+        EXPECT_EQ(writeError(ini), expectedMessage(path()));
+    }
     EXPECT_EQ(fileBytes(path()), "[Config]\nImp=0\n");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("norvo.ini")});
+}
+
+// ---- Keeping the file itself --------------------------------------------------------------------------------
+
+// The ERP's file may belong to another user of the shop (it holds the database password): a write keeps
+// who owns it and who may read it.
+TEST_F(IniTest, UnchangedValueLeavesTheFileUntouched) {
+    putBytes(path(), "[Config]\r\nfiltro_index=0\r\nImp=1\r\n");
+    // Root gives it to another user; anyone else keeps it (and could not give it away).
+    if (geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(path()).constData(), 4321, 4321), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
+    const struct stat before = statOf(path());
+
+    db::IniFile ini(path());
+    ini.writeInteger(QStringLiteral("Config"), QStringLiteral("filtro_index"), 0);
+    ini.writeBool(QStringLiteral("config"), QStringLiteral("IMP"), true);
+
+    const struct stat after = statOf(path());
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(fileBytes(path()), "[Config]\r\nfiltro_index=0\r\nImp=1\r\n");
+}
+
+TEST_F(IniTest, ChangedValueKeepsOwnerAndMode) {
+    putBytes(path(), "[Config]\nfiltro_index=0\n");
+    // Root gives it to another user; anyone else keeps it (and could not give it away).
+    if (geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(path()).constData(), 4321, 4321), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
+    const struct stat before = statOf(path());
+
+    db::IniFile(path()).writeInteger(QStringLiteral("Config"), QStringLiteral("filtro_index"), 1);
+
+    const struct stat after = statOf(path());
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(fileBytes(path()), "[Config]\nfiltro_index=1\n");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("norvo.ini")});
+}
+
+// A second name of the same file (a shop that links Norvo's folder elsewhere) sees the change.
+TEST_F(IniTest, HardLinkedFileIsWrittenInPlace) {
+    putBytes(path(), "[Config]\nImp=0\n");
+    ASSERT_EQ(
+        ::link(QFile::encodeName(path()).constData(), QFile::encodeName(path(QStringLiteral("outro.ini"))).constData()),
+        0);
+    const ino_t inode = statOf(path()).st_ino;
+
+    db::IniFile(path()).writeBool(QStringLiteral("Config"), QStringLiteral("Imp"), true);
+
+    EXPECT_EQ(statOf(path()).st_ino, inode);
+    EXPECT_EQ(statOf(path()).st_nlink, nlink_t(2));
+    EXPECT_EQ(fileBytes(path(QStringLiteral("outro.ini"))), "[Config]\nImp=1\n");
+}
+
+TEST_F(IniTest, SymbolicLinkStaysALink) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("dados")));
+    putBytes(path(QStringLiteral("dados/norvo.ini")), "[Config]\nImp=0\n");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("dados/norvo.ini")), path()));
+
+    db::IniFile(path()).writeBool(QStringLiteral("Config"), QStringLiteral("Imp"), true);
+
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(fileBytes(path(QStringLiteral("dados/norvo.ini"))), "[Config]\nImp=1\n");
+}
+
+// A folder the operator may not add files to, holding a settings file the operator may write: the
+// write goes into the file itself.
+TEST_F(IniTest, WritableFileInReadOnlyFolderIsWritten) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("programa")));
+    const QString target = path(QStringLiteral("programa/norvo.ini"));
+    putBytes(target, "[FB]\nDatabase=x\n\n[Config]\nImp=0\nmodorc=PDV\n");
+    const ino_t inode = statOf(target).st_ino;
+    ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("programa"))).constData(), 0555), 0);
+
+    db::IniFile ini(target);
+    {
+        testsupport::PermissionBitsHold asAnOperator;
+        // Shorter, then longer than what was there: the file ends where its new text ends.
+        ini.writeString(QStringLiteral("Config"), QStringLiteral("modorc"), QStringLiteral("1/4"));
+        EXPECT_EQ(fileBytes(target), "[FB]\nDatabase=x\n\n[Config]\nImp=0\nmodorc=1/4\n");
+        ini.writeString(QStringLiteral("Config"), QStringLiteral("modorc"), QStringLiteral("Matricial LX-350"));
+        ini.writeBool(QStringLiteral("Config"), QStringLiteral("ImpSelecao"), true);
+    }
+    EXPECT_EQ(fileBytes(target), "[FB]\nDatabase=x\n\n[Config]\nImp=0\nmodorc=Matricial LX-350\nImpSelecao=1\n");
+    EXPECT_EQ(statOf(target).st_ino, inode);
+    ::chmod(QFile::encodeName(path(QStringLiteral("programa"))).constData(), 0755);
+}
+
+// Neither the folder nor the file takes a write: refused, and the file stays as it was.
+TEST_F(IniTest, ReadOnlyFileInReadOnlyFolderIsRefused) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("programa")));
+    const QString target = path(QStringLiteral("programa/norvo.ini"));
+    putBytes(target, "[Config]\nImp=0\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("programa"))).constData(), 0555), 0);
+
+    db::IniFile ini(target);
+    {
+        testsupport::PermissionBitsHold asAnOperator;
+        EXPECT_EQ(writeError(ini), expectedMessage(target));
+    }
+    EXPECT_EQ(fileBytes(target), "[Config]\nImp=0\n");
+    ::chmod(QFile::encodeName(path(QStringLiteral("programa"))).constData(), 0755);
+}
+
+// ---- Seeing what others write -------------------------------------------------------------------------------
+
+// An edit of the same length that even puts the old modification time back (as a copy tool may) is
+// still seen by the next read.
+TEST_F(IniTest, SameSizeEditWithTheOldTimeIsSeen) {
+    putBytes(path(), "[Config]\nmodorc=PDV\n");
+    db::IniFile ini(path());
+    EXPECT_EQ(ini.readString(QStringLiteral("Config"), QStringLiteral("modorc"), {}), QStringLiteral("PDV"));
+    const struct stat before = statOf(path());
+
+    putBytes(path(), "[Config]\nmodorc=1/4\n");
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path()).constData(), times, 0), 0);
+
+    EXPECT_EQ(ini.readString(QStringLiteral("Config"), QStringLiteral("modorc"), {}), QStringLiteral("1/4"));
+}
+
+// Another program writes right after this one, within the same tick of the file system's clock.
+TEST_F(IniTest, AnEditRightAfterAWriteIsSeen) {
+    putBytes(path(), "[Config]\nmodorc=PDV\n");
+    db::IniFile ini(path());
+    ini.writeString(QStringLiteral("Config"), QStringLiteral("modorc"), QStringLiteral("Ag"));
+    QFile other(path());
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(other.seek(16));
+    ASSERT_EQ(other.write("Xy"), 2);
+    other.close();
+    EXPECT_EQ(ini.readString(QStringLiteral("Config"), QStringLiteral("modorc"), {}), QStringLiteral("Xy"));
+    // And a write then starts from what the other program left.
+    ini.writeBool(QStringLiteral("Config"), QStringLiteral("Imp"), true);
+    EXPECT_EQ(fileBytes(path()), "[Config]\nmodorc=Xy\nImp=1\n");
+}
+
+// The store keeps its parsed file in step with its writes instead of parsing again: after each of many
+// writes (new keys, new sections, longer and shorter values, accents, a last line without its ending), it
+// reads every key as a store that parses the written bytes afresh does.
+TEST_F(IniTest, ParsedFileKeepsInStepWithWrites) {
+    putBytes(path(), "; Norvo\r\n[FB]\r\nDatabase=x\r\n\r\n[Config]\rImp=0\n  modorc = PDV  \r\n[Outra]\r\nk=v");
+    const QStringList sections{QStringLiteral("FB"), QStringLiteral("Config"), QStringLiteral("outra"),
+                               QStringLiteral("Nova"), QStringLiteral("Seção")};
+    const QStringList keys{QStringLiteral("Imp"), QStringLiteral("modorc"), QStringLiteral("K"),
+                           QStringLiteral("leftmargin"), QStringLiteral("ação")};
+    const QStringList values{QString(),
+                             QStringLiteral("1"),
+                             QStringLiteral(" 12 "),
+                             QStringLiteral("Não"),
+                             QStringLiteral("Matricial LX-350"),
+                             QString(300, u'x')};
+    db::IniFile ini(path());
+    quint32 seed = 12345;
+    auto next = [&seed](qsizetype n) {
+        seed = seed * 1103515245u + 12345u;
+        return qsizetype((seed >> 16) % quint32(n));
+    };
+    for (int step = 0; step < 80; ++step) {
+        ini.writeString(sections[next(sections.size())], keys[next(keys.size())], values[next(values.size())]);
+        db::IniFile fresh(path());
+        for (const QString& section : sections)
+            for (const QString& key : keys)
+                ASSERT_EQ(ini.readString(section, key, QStringLiteral("<none>")),
+                          fresh.readString(section, key, QStringLiteral("<none>")))
+                    << "step " << step << ", " << section.toStdString() << "/" << key.toStdString();
+    }
+}
+
+TEST_F(IniTest, AFileThatGoesAwayReadsDefaults) {
+    putBytes(path(), "[Config]\nmodorc=PDV\n");
+    db::IniFile ini(path());
+    EXPECT_EQ(ini.readString(QStringLiteral("Config"), QStringLiteral("modorc"), {}), QStringLiteral("PDV"));
+    ASSERT_TRUE(QFile::remove(path()));
+    EXPECT_EQ(ini.readString(QStringLiteral("Config"), QStringLiteral("modorc"), QStringLiteral("<default>")),
+              QStringLiteral("<default>"));
 }
 
 }  // namespace
