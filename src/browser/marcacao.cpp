@@ -1,8 +1,85 @@
 #include "browser/marcacao.h"
 
+#include <optional>
+#include <stdexcept>
+
 #include "db/dataset.h"
 
 namespace browser {
+
+namespace {
+
+const QString kId = QStringLiteral("ID_NFVENDA");
+const QString kFim = QStringLiteral("FIM");
+
+bool atualEhOrcamento(const db::DataSet& lista) {
+    return lista.asString(kFim) == QLatin1String("OR");
+}
+
+std::optional<qint64> idAtual(const db::DataSet& lista) {
+    const QVariant id = lista.value(kId);
+    if (id.isNull()) return std::nullopt;
+    return id.toLongLong();
+}
+
+// Back to the document that was current: the row of its identifier that is not an order, since an
+// order may carry the same number as a sales document.
+void voltarAoDocumento(db::DataSet& lista, std::optional<qint64> id) {
+    if (!id || !lista.isOpen()) return;
+    const int colId = lista.requireField(kId);
+    const int colFim = lista.requireField(kFim);
+    for (int linha = 0; linha < lista.rowCount(); ++linha) {
+        if (lista.isNull(linha, colId) || lista.asInteger(linha, colId) != *id) continue;
+        if (lista.asString(linha, colFim) == QLatin1String("OR")) continue;
+        lista.setCurrentRow(linha);
+        return;
+    }
+}
+
+}  // namespace
+
+QString comandoMarca(Marca marca, qint64 idNfVenda) {
+    return QStringLiteral("update tb_nfvenda set marcado_zr = %1 where id_nfvenda = %2")
+        .arg(marca == Marca::Marcar ? 1 : 0)
+        .arg(idNfVenda);
+}
+
+Resultado marcarAtual(const AlvoMarcacao& alvo, Marca marca, Origem origem) {
+    db::DataSet& lista = alvo.lista;
+    if (atualEhOrcamento(lista)) return Resultado::Recusado;
+    const std::optional<qint64> id = idAtual(lista);
+    if (!id) {
+        throw std::runtime_error(marca == Marca::Marcar ? "Não há documento na lista para marcar."
+                                                        : "Não há documento na lista para desmarcar.");
+    }
+    alvo.executar(comandoMarca(marca, *id));
+    lista.close();
+    lista.open();
+    if (origem == Origem::Botao) voltarAoDocumento(lista, id);
+    return Resultado::Feito;
+}
+
+Resultado marcarTodos(const AlvoMarcacao& alvo, Marca marca, Origem origem) {
+    db::DataSet& lista = alvo.lista;
+    std::optional<qint64> id;
+    if (origem == Origem::Botao) {
+        if (atualEhOrcamento(lista)) return Resultado::Recusado;
+        id = idAtual(lista);
+    }
+    if (lista.isOpen()) {
+        const int colId = lista.requireField(kId);
+        const int colFim = lista.requireField(kFim);
+        for (lista.first(); !lista.eof(); lista.next()) {
+            const int linha = lista.currentRow();
+            if (lista.asString(linha, colFim) == QLatin1String("OR")) continue;
+            if (lista.isNull(linha, colId)) continue;
+            alvo.executar(comandoMarca(marca, lista.asInteger(linha, colId)));
+        }
+    }
+    alvo.pesquisar();
+    if (origem == Origem::Botao) voltarAoDocumento(lista, id);
+    return Resultado::Feito;
+}
 
 bool documentoMarcado(const db::DataSet& lista, int linha) {
     if (!lista.isOpen()) return false;

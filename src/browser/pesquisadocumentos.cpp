@@ -25,10 +25,17 @@ ConsultaDocumentos montarConsultaDocumentos(const FiltrosDocumentos& filtros) {
                                            : QStringLiteral(" and nf_numero = :pFiltro");
     }
     switch (filtros.tipoDocumento) {
-        case 1: filtro += QStringLiteral(" and fim = 'OR'"); break;
-        case 2: filtro += QStringLiteral(" and fim = 'GR'"); break;
-        case 3: filtro += QStringLiteral(" and fim = 'NF'"); break;
-        default: break;
+        case 1:
+            filtro += QStringLiteral(" and fim = 'OR'");
+            break;
+        case 2:
+            filtro += QStringLiteral(" and fim = 'GR'");
+            break;
+        case 3:
+            filtro += QStringLiteral(" and fim = 'NF'");
+            break;
+        default:
+            break;
     }
     if (filtros.filtroIndexado == 1) filtro += QStringLiteral(" and index_zr = 0");
     if (filtros.datas == 1) {
@@ -44,7 +51,8 @@ ConsultaDocumentos montarConsultaDocumentos(const FiltrosDocumentos& filtros) {
 
     if (!texto.isEmpty() && consulta.sql.contains(QLatin1String(":pFiltro"))) {
         consulta.usaFiltro = true;
-        consulta.pFiltro = filtros.tipoPesquisa == 1 ? QVariant(texto) : QVariant(static_cast<qint64>(numeroPesquisado(texto)));
+        consulta.pFiltro =
+            filtros.tipoPesquisa == 1 ? QVariant(texto) : QVariant(static_cast<qint64>(numeroPesquisado(texto)));
     }
     return consulta;
 }

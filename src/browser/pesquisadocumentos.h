@@ -12,11 +12,11 @@ inline constexpr const char* kBaseListaDocumentos =
 
 // Positions of the filters of the "Pedidos" tab, as the radio groups and pickers stand.
 struct FiltrosDocumentos {
-    QString textoPesquisa;     // edtpesquisa as typed
-    int tipoPesquisa = 0;      // RadioGroup1: 0 "Número", 1 "Cliente"
-    int tipoDocumento = 0;     // rgtipo: 0 "Todos", 1 "Condicional" (OR), 2 "Pedido" (GR), 3 "NF"
-    int filtroIndexado = 0;    // RadioGroup2: 0 "Todos", 1 "Sem Indexar", -1 nothing selected
-    int datas = 0;             // rgData: 0 "Nenhum", 1 "Emissão"
+    QString textoPesquisa;   // edtpesquisa as typed
+    int tipoPesquisa = 0;    // RadioGroup1: 0 "Número", 1 "Cliente"
+    int tipoDocumento = 0;   // rgtipo: 0 "Todos", 1 "Condicional" (OR), 2 "Pedido" (GR), 3 "NF"
+    int filtroIndexado = 0;  // RadioGroup2: 0 "Todos", 1 "Sem Indexar", -1 nothing selected
+    int datas = 0;           // rgData: 0 "Nenhum", 1 "Emissão"
     QDate dataInicial;
     QDate dataFinal;
 };

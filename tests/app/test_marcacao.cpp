@@ -1,8 +1,16 @@
 // Marking documents from the window: the grid's colours, the "Seleção" buttons and the pop-up menu.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QGroupBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
+#include "app/radiogroup.h"
 #include "browser/datasetmodel.h"
 #include "db/dataset.h"
 #include "janelateste.h"
@@ -17,6 +25,25 @@ protected:
     }
 
     int linhaDe(qint64 id) { return static_cast<int>(idsListados().indexOf(id)); }
+
+    // Makes current the listed row of this identifier and kind, as a click in the grid would.
+    void irPara(qint64 id, const char* fim) {
+        db::DataSet& lista = *janela().qryNfSaidaGrade;
+        ASSERT_TRUE(lista.locate(QStringList{QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")},
+                                 {id, QString::fromLatin1(fim)}));
+    }
+
+    qint64 idAtual() { return janela().qryNfSaidaGrade->value(QStringLiteral("ID_NFVENDA")).toLongLong(); }
+
+    // The marked documents as the database has them, read through the window's own connection.
+    QList<qint64> marcados() {
+        db::DataSet consulta(janela().tr);
+        consulta.setSql(QStringLiteral("select id_nfvenda from tb_nfvenda where marcado_zr = 1 order by 1"));
+        consulta.open();
+        QList<qint64> ids;
+        for (int r = 0; r < consulta.rowCount(); ++r) ids.append(consulta.asInteger(r, 0));
+        return ids;
+    }
 
     QColor fundo(const QImage& imagem, int linha, int coluna) {
         const QRect r = janela().DBGrid1->visualRect(janela().dsNfSaida->index(linha, coluna));
@@ -55,6 +82,133 @@ TEST_F(Marcacao, TheDocumentGridPaintsParitySelectionAndMarks) {
         ASSERT_EQ((linha + 1) % 2, 0);
         for (int c : {numero, cliente}) EXPECT_EQ(fundo(imagem, linha, c), QColor(255, 255, 0)) << id;
     }
+}
+
+TEST_F(Marcacao, TheButtonsRefuseAnOrderWithAWarningAndTheMenuWalksFromIt) {
+    app::TfPrincipal& w = janela();
+    ASSERT_FALSE(w.GroupBox1->isHidden());
+    const QList<qint64> antes = marcados();
+    for (QToolButton* botao : {w.SpeedButton12, w.SpeedButton11, w.SpeedButton9, w.SpeedButton10}) {
+        irPara(118, "OR");
+        prompts_.clear();
+        QTest::mouseClick(botao, Qt::LeftButton);
+        ASSERT_EQ(prompts_.entries().size(), 1) << botao->text().toStdString();
+        EXPECT_EQ(prompts_.entries()[0].kind, app::ScriptedPrompts::Kind::Message);
+        EXPECT_EQ(prompts_.entries()[0].icon, app::Icon::Warning);
+        EXPECT_EQ(prompts_.entries()[0].text, QStringLiteral("Selecione um pedido válido."));
+        EXPECT_EQ(idAtual(), 118);
+    }
+    EXPECT_EQ(marcados(), antes);
+
+    // The pop-up's single-row items refuse the order too; its all-rows items pass over it.
+    prompts_.clear();
+    w.Marcar1->trigger();
+    EXPECT_EQ(prompts_.messages(), QStringList{QStringLiteral("Selecione um pedido válido.")});
+    prompts_.clear();
+    w.Marcartodos1->trigger();
+    EXPECT_TRUE(prompts_.entries().isEmpty());
+    EXPECT_EQ(marcados().size(), 94 + 0);
+    EXPECT_EQ(w.qryNfSaidaGrade->currentRow(), 0);
+}
+
+TEST_F(Marcacao, ButtonsKeepTheDocumentCurrentAndTheGridOnIt) {
+    app::TfPrincipal& w = janela();
+    irPara(120, "GR");
+    QTest::mouseClick(w.SpeedButton12, Qt::LeftButton);
+    EXPECT_TRUE(prompts_.entries().isEmpty());
+    EXPECT_TRUE(marcados().contains(120));
+    EXPECT_EQ(idAtual(), 120);
+    EXPECT_EQ(w.DBGrid1->currentIndex().row(), w.qryNfSaidaGrade->currentRow());
+
+    irPara(100, "NF");
+    QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+    EXPECT_TRUE(marcados().isEmpty());
+    EXPECT_EQ(idAtual(), 100);
+    EXPECT_EQ(w.DBGrid1->currentIndex().row(), w.qryNfSaidaGrade->currentRow());
+}
+
+TEST_F(Marcacao, SemIndexarHidesTheButtonsAndThePopUpStillMarks) {
+    app::TfPrincipal& w = janela();
+    QTest::mouseClick(w.RadioGroup2->button(1), Qt::LeftButton);
+    ASSERT_EQ(w.RadioGroup2->itemIndex(), 1);
+    EXPECT_TRUE(w.GroupBox1->isHidden());
+
+    irPara(33, "GR");  // listed only without the indexed documents
+    w.Marcar1->trigger();
+    EXPECT_TRUE(prompts_.entries().isEmpty());
+    EXPECT_TRUE(marcados().contains(33));
+    EXPECT_EQ(w.qryNfSaidaGrade->currentRow(), 0);
+    w.Desmarcartodos1->trigger();
+    EXPECT_TRUE(marcados().isEmpty());
+}
+
+TEST_F(Marcacao, TheRightButtonAndTheMenuKeyOpenThePopUp) {
+    app::TfPrincipal& w = janela();
+    // The whole grid on the screen, so the menu need not be pushed back onto it.
+    w.move(0, 0);
+    const QRect celula = w.DBGrid1->visualRect(w.dsNfSaida->index(3, 2));
+    QContextMenuEvent mouse(QContextMenuEvent::Mouse, celula.center(),
+                            w.DBGrid1->viewport()->mapToGlobal(celula.center()));
+    QApplication::sendEvent(w.DBGrid1->viewport(), &mouse);
+    ASSERT_TRUE(w.PopupMenu1->isVisible());
+    EXPECT_LE((w.PopupMenu1->pos() - w.DBGrid1->viewport()->mapToGlobal(celula.center())).manhattanLength(), 2);
+    w.PopupMenu1->hide();
+
+    // The menu key: the platform sends the focused grid a context menu event at its current cell.
+    w.DBGrid1->setFocus();
+    w.DBGrid1->setCurrentIndex(w.dsNfSaida->index(5, 1));
+    const QPoint atual = w.DBGrid1->visualRect(w.DBGrid1->currentIndex()).center();
+    QContextMenuEvent tecla(QContextMenuEvent::Keyboard, atual, w.DBGrid1->viewport()->mapToGlobal(atual));
+    QApplication::sendEvent(w.DBGrid1, &tecla);
+    ASSERT_TRUE(w.PopupMenu1->isVisible());
+    EXPECT_LE((w.PopupMenu1->pos() - w.DBGrid1->viewport()->mapToGlobal(atual)).manhattanLength(), 2);
+    w.PopupMenu1->hide();
+}
+
+TEST_F(Marcacao, ASingleRowCommandOnAnEmptyListShowsAnError) {
+    app::TfPrincipal& w = janela();
+    w.edtpesquisa->setText(QStringLiteral("999999"));
+    QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+    ASSERT_EQ(idsListados().size(), 0);
+    const QList<qint64> antes = marcados();
+    w.Marcar1->trigger();
+    ASSERT_EQ(prompts_.entries().size(), 1);
+    EXPECT_EQ(prompts_.entries()[0].icon, app::Icon::Error);
+    EXPECT_EQ(prompts_.entries()[0].text, QStringLiteral("Não há documento na lista para marcar."));
+    EXPECT_EQ(marcados(), antes);
+}
+
+// Counts the paintings of a widget.
+class ContaPinturas : public QObject {
+public:
+    explicit ContaPinturas(QWidget* w) { w->installEventFilter(this); }
+    int pinturas = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++pinturas;
+        return false;
+    }
+};
+
+TEST_F(Marcacao, TheWalkPaintsTheGridOnceAtTheEnd) {
+    app::TfPrincipal& w = janela();
+    QApplication::processEvents();
+    ContaPinturas contagem(w.DBGrid1->viewport());
+    // The worst case: the event loop gets to run between two rows of the walk.
+    int passos = 0;
+    const auto conexao = QObject::connect(w.qryNfSaidaGrade.get(), &db::DataSet::currentRowChanged, [&] {
+        ++passos;
+        QApplication::processEvents();
+    });
+    w.Marcartodos1->trigger();
+    QObject::disconnect(conexao);
+    EXPECT_GT(passos, 90);
+    EXPECT_EQ(contagem.pinturas, 0);
+    EXPECT_TRUE(w.DBGrid1->updatesEnabled());
+    QApplication::processEvents();
+    EXPECT_GE(contagem.pinturas, 1);
+    EXPECT_EQ(marcados().size(), 94);
 }
 
 }  // namespace
