@@ -10,10 +10,16 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <chrono>
+
 #include "app/radiogroup.h"
 #include "browser/datasetmodel.h"
+#include "db/connection.h"
 #include "db/dataset.h"
+#include "db/statement.h"
+#include "db/transaction.h"
 #include "janelateste.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -107,7 +113,7 @@ TEST_F(Marcacao, TheButtonsRefuseAnOrderWithAWarningAndTheMenuWalksFromIt) {
     prompts_.clear();
     w.Marcartodos1->trigger();
     EXPECT_TRUE(prompts_.entries().isEmpty());
-    EXPECT_EQ(marcados().size(), 94 + 0);
+    EXPECT_EQ(marcados().size(), 94);  // every listed document, the two marked before among them
     EXPECT_EQ(w.qryNfSaidaGrade->currentRow(), 0);
 }
 
@@ -176,6 +182,40 @@ TEST_F(Marcacao, ASingleRowCommandOnAnEmptyListShowsAnError) {
     EXPECT_EQ(prompts_.entries()[0].icon, app::Icon::Error);
     EXPECT_EQ(prompts_.entries()[0].text, QStringLiteral("Não há documento na lista para marcar."));
     EXPECT_EQ(marcados(), antes);
+}
+
+TEST_F(Marcacao, AStatementThatFailsMidWalkKeepsTheEarlierRowsAndLeavesTheList) {
+    app::TfPrincipal& w = janela();
+    // Norvo holds document 100 in an edit not yet saved.
+    db::Connection norvo;
+    norvo.configure({banco_, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), {}});
+    db::Transaction edicao(norvo, db::Transaction::Kind::Default);
+    db::Statement editar(edicao);
+    editar.setSql(QStringLiteral("update tb_nfvenda set statusimp = statusimp where id_nfvenda = 100"));
+    editar.execute();
+    testsupport::Watchdog vigia(std::chrono::seconds(10), [&edicao] { edicao.rollback(); });
+    const quint64 aberturas = w.qryNfSaidaGrade->openCount();
+    const QList<qint64> listados = idsListados();
+
+    w.Marcartodos1->trigger();
+
+    EXPECT_FALSE(vigia.stop()) << "the statement waited for the lock";
+    ASSERT_EQ(prompts_.entries().size(), 1);
+    EXPECT_EQ(prompts_.entries()[0].icon, app::Icon::Error);
+    EXPECT_TRUE(prompts_.entries()[0].text.contains(QStringLiteral("update conflicts with concurrent update")))
+        << prompts_.entries()[0].text.toStdString();
+    // The walk stopped on the held row: the list is the one it walked, not refreshed.
+    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), aberturas);
+    EXPECT_EQ(idsListados(), listados);
+    EXPECT_EQ(idAtual(), 100);
+    EXPECT_EQ(w.DBGrid1->currentIndex().row(), w.qryNfSaidaGrade->currentRow());
+    EXPECT_TRUE(w.DBGrid1->updatesEnabled());
+    editar.release();
+    edicao.rollback();
+    // Every document above 100 was written and committed before the failure; none below it.
+    QList<qint64> esperados;
+    for (qint64 id = 101; id <= 130; ++id) esperados.append(id);
+    EXPECT_EQ(marcados(), esperados);
 }
 
 // Counts the paintings of a widget.
