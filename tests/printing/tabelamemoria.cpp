@@ -20,7 +20,8 @@ QString TabelaMemoria::displayText(int row, int field) const {
         case QMetaType::QDate:
             return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
         case QMetaType::Double:
-            return ptBr.toString(v.toDouble(), 'f', 2);
+            // As the database's data sets show a decimal column: no grouping, no trailing zeros.
+            return ptBr.toString(v.toDouble(), 'g', 15).remove(ptBr.groupSeparator());
         default:
             return v.toString();
     }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include "browser/pesquisadocumentos.h"
@@ -328,6 +329,59 @@ TEST_F(ImpressaoTest, PdvWithoutALeftMarginFailsAndClearsTheFlag) {
     EXPECT_FALSE(gravador_.registros[0].impresso);
     EXPECT_DOUBLE_EQ(relatorio_.findPage(QStringLiteral("Page1"))->leftMargin, 1.5);
 }
+
+struct CasoCheckList {
+    const char* nome;
+    qint64 id;
+    const char* fim;
+    QList<QPair<const char*, const char*>> lotes;  // each lot row: its lot and the quantity it prints
+    int linhas;
+};
+
+class CheckListTest : public ImpressaoTest, public testing::WithParamInterface<CasoCheckList> {};
+
+// The check lists run with the lot query, one row per item and lot: each row is conferred on its own,
+// so it shows the lot's quantity, and the footer counts the rows that were printed.
+TEST_P(CheckListTest, EachLotRowPrintsItsOwnQuantityAndTheFooterCountsThem) {
+    const CasoCheckList& c = GetParam();
+    config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Consignacao Check List"));
+    config(QStringLiteral("modorc"), QStringLiteral("Consignacao Check List"));
+    documento(c.id, c.fim);
+    impressao_.imprimirdocs();
+    ASSERT_EQ(gravador_.registros.size(), 1);
+
+    // The rows of the item band, each as its cells from left to right.
+    QMap<double, QMap<double, QString>> linhas;
+    QString todos;
+    for (const report::PreparedPage& pagina : relatorio_.preparedPages()) {
+        for (const report::TextItem* t : pagina.texts()) {
+            todos += t->text + QLatin1Char('\n');
+            if (t->bandName == QLatin1String("MasterData1") && !t->text.trimmed().isEmpty())
+                linhas[t->rect.top()][t->rect.left()] = t->text;
+        }
+    }
+    QList<QStringList> celulas;
+    for (const auto& l : std::as_const(linhas)) celulas.append(l.values());
+    ASSERT_EQ(celulas.size(), c.lotes.size()) << todos.toStdString();
+    for (qsizetype k = 0; k < celulas.size(); ++k) {
+        EXPECT_TRUE(celulas[k].contains(QString::fromLatin1(c.lotes[k].first))) << celulas[k].join(" | ").toStdString();
+        EXPECT_TRUE(celulas[k].contains(QString::fromLatin1(c.lotes[k].second)))
+            << celulas[k].join(" | ").toStdString();
+    }
+    EXPECT_TRUE(todos.contains(QStringLiteral("Linhas conferidas: %1\n").arg(c.linhas))) << todos.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lotes, CheckListTest,
+    testing::Values(
+        // Item 1271 is 10 units from two lots (6 and 4), item 1272 three units from one.
+        CasoCheckList{
+            "sales_document", 127, "GR", {{"L2025-0107", "6,00"}, {"L2025-0302", "4,00"}, {"CC-2411-A", "3,00"}}, 3},
+        // Item 401 is 8 units from two lots (5 and 3), item 402 one unit from one.
+        CasoCheckList{"order", 40, "OR", {{"CC-2411-A", "5,00"}, {"CC-2502-B", "3,00"}, {"TA-250815", "1,00"}}, 3},
+        CasoCheckList{"sales_document_without_items", 122, "GR", {}, 0},
+        CasoCheckList{"order_without_items", 95, "OR", {}, 0}),
+    [](const testing::TestParamInfo<CasoCheckList>& tc) { return std::string(tc.param.nome); });
 
 TEST_F(ImpressaoTest, AnEmptyListCannotGiveADocument) {
     browser::FiltrosDocumentos nada;

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -14,6 +11,7 @@
 
 #include "db/connection.h"
 #include "db/transaction.h"
+#include "modelosenviados.h"
 #include "printing/acrescimos.h"
 #include "printing/dadosrelatorio.h"
 #include "printing/querytexts.h"
@@ -29,45 +27,11 @@ namespace {
 
 using testutil::TabelaMemoria;
 
-struct CasoModelo {
-    const char* nome;
-    const char* arquivo;
-    bool orcamento;
-    int vias;  // copies of the document: a duplicated template prints it twice
-};
-
-// Every template file of both model tables.
-const CasoModelo kModelos[] = {
-    {"PequenoDuplo", "nfSaidaDurpelDuplo.fr3", false, 2},
-    {"PequenoTotal", "nfSaidaDurpel.fr3", false, 1},
-    {"Pequeno", "nfSaidaDurpelm.fr3", false, 1},
-    {"Pequeno2Duplo", "nfSaidadurpelDuplo2.fr3", false, 2},
-    {"Pequeno2", "nfSaidaDurpel2.fr3", false, 1},
-    {"Pequeno3Duplo", "nfSaidadurpelDuplo3.fr3", false, 2},
-    {"Pequeno3", "nfSaidaDurpel3.fr3", false, 1},
-    {"GrandeRecuado", "nfSaidaGranderec.fr3", false, 1},
-    {"PedidoParcelas", "nfsaidaparcelas.fr3", false, 1},
-    {"Grande", "nfSaidaGrande.fr3", false, 1},
-    {"QuartoDuplo", "nfsaida142.fr3", false, 2},
-    {"Quarto", "nfsaida14.fr3", false, 1},
-    {"Pdv", "fRelVendaPdv.fr3", false, 1},
-    {"Ag", "saidaag.fr3", false, 1},
-    {"MatricialDuplo", "nfSaidaMatricialDuplo.fr3", false, 2},
-    {"Matricial", "frelSaidaMatricial.fr3", false, 1},
-    {"MatricialLx350", "frelSaidaMatricialLX350.fr3", false, 1},
-    {"CheckList", "consignacaoChecklist.fr3", false, 1},
-    {"ContratoDuplo", "nfSaidadurpelDuplo2contrato.fr3", false, 2},
-    {"Contrato", "nfSaidaDurpel2contrato.fr3", false, 1},
-    {"OrCheckList", "consignacaoChecklistOrc.fr3", true, 1},
-    {"OrNormal", "orcamento.fr3", true, 1},
-    {"OrPdv", "frelorcpdv.fr3", true, 1},
-    {"OrMatricial", "frelOrcMatricial.fr3", true, 1},
-    {"OrMatricialLx350", "frelOrcMatricialLX350.fr3", true, 1},
-    {"OrQuarto", "orc1x4.fr3", true, 1},
-};
+using testutil::CasoModelo;
+using testutil::kModelos;
 
 QString caminho(const char* arquivo) {
-    return QStringLiteral(VESTREL_REL_DIR "/") + QString::fromUtf8(arquivo);
+    return testutil::caminhoModelo(arquivo);
 }
 
 // ---------------------------------------------------------------- the files as XML
@@ -136,9 +100,9 @@ TEST(ModeloXmlTest, ObjectsAndVariablesTheDispatcherFills) {
     EXPECT_TRUE(lerXml(caminho("nfSaidaDurpel.fr3")).variaveis.contains("varmostap"));
 }
 
-// Every file the template choice can name is shipped, and nothing else.
-TEST(ModeloXmlTest, EveryChosenFileIsShipped) {
-    QSet<QString> escolhidos;
+// Every file the template choice can name, with the document query texts it is opened with.
+QHash<QString, QSet<printing::ConsultaDocumento>> consultasDeCadaModelo() {
+    QHash<QString, QSet<printing::ConsultaDocumento>> escolhidos;
     const QStringList modelos = {
         "Pequeno", "Pequeno 2", "Pequeno 3", "Grande Recuado",   "Pedido/Parcelas",        "Grande", "1/4",
         "PDV",     "Ag",        "Matricial", "Matricial LX-350", "Consignacao Check List", "NORMAL"};
@@ -152,13 +116,20 @@ TEST(ModeloXmlTest, EveryChosenFileIsShipped) {
                                                            .zrMostTotNff = total,
                                                            .modorc = modelo};
                     for (const char* fim : {"NF", "OR"}) {
-                        const QString arquivo = printing::escolherModelo(fim, config).arquivo;
-                        if (!arquivo.isEmpty()) escolhidos.insert(arquivo);
+                        const printing::EscolhaModelo escolha = printing::escolherModelo(fim, config);
+                        if (!escolha.arquivo.isEmpty()) escolhidos[escolha.arquivo].insert(escolha.consulta);
                     }
                 }
             }
         }
     }
+    return escolhidos;
+}
+
+// Every file the template choice can name is shipped, and nothing else.
+TEST(ModeloXmlTest, EveryChosenFileIsShipped) {
+    const QList<QString> nomes = consultasDeCadaModelo().keys();
+    const QSet<QString> escolhidos(nomes.begin(), nomes.end());
     QSet<QString> enviados;
     for (const CasoModelo& caso : kModelos) enviados.insert(QString::fromUtf8(caso.arquivo));
     EXPECT_EQ(escolhidos, enviados);
@@ -190,8 +161,9 @@ QStringList camposLidos(const QString& arquivo) {
     return lidos;
 }
 
-// The templates read only columns that the queries give on the test database, under both texts of
-// each document query, so a renamed or misspelt column shows here and not as a blank on paper.
+// The templates read only columns that the queries give on the test database, under every text of the
+// document query that the template is opened with (the check lists only ever with the lots), so a
+// renamed or misspelt column shows here and not as a blank on paper.
 TEST(ModeloColunasTest, EveryFieldATemplateReadsIsAColumnOfItsDataSet) {
     db::Connection banco;
     banco.configure({testsupport::freshNorvoDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
@@ -201,8 +173,8 @@ TEST(ModeloColunasTest, EveryFieldATemplateReadsIsAColumnOfItsDataSet) {
     dados.qryProdutos.open();
     dados.qryDadosEmitente.open();
 
-    QHash<QString, QList<QStringList>> colunas;  // data set -> its columns under each query text
     using printing::ConsultaDocumento;
+    QHash<ConsultaDocumento, QStringList> colunasDocumento;  // the document data set under each query text
     for (const ConsultaDocumento c : {ConsultaDocumento::NfSaida, ConsultaDocumento::NfSaidaComLotes,
                                       ConsultaDocumento::Orcamento, ConsultaDocumento::OrcamentoComLotes}) {
         db::DataSet& consulta = printing::usaOrcamento(c) ? dados.qryOrcamento : dados.qryNfSaida;
@@ -212,21 +184,30 @@ TEST(ModeloColunasTest, EveryFieldATemplateReadsIsAColumnOfItsDataSet) {
         consulta.open();
         const report::DataSource& fonte =
             printing::usaOrcamento(c) ? static_cast<report::DataSource&>(dados.fRelDbOrc) : dados.fRelNfSaida;
-        colunas[printing::usaOrcamento(c) ? "fRelDbOrc" : "fRelNfSaida"] << fonte.fieldNames();
+        colunasDocumento[c] = fonte.fieldNames();
     }
-    colunas["fRelDbEmitente"] << dados.fRelDbEmitente.fieldNames();
-    colunas["fdbRelParcSai"] << dados.fdbRelParcSai.fieldNames();
-    colunas["frxformpag"] << dados.frxformpag.fieldNames();
-    colunas["fdbrelparcsain"] << dados.fdbrelparcsain.fieldNames();
+    const QHash<QString, QStringList> colunas = {{"fRelDbEmitente", dados.fRelDbEmitente.fieldNames()},
+                                                 {"fdbRelParcSai", dados.fdbRelParcSai.fieldNames()},
+                                                 {"frxformpag", dados.frxformpag.fieldNames()},
+                                                 {"fdbrelparcsain", dados.fdbrelparcsain.fieldNames()}};
 
+    const auto consultas = consultasDeCadaModelo();
     for (const CasoModelo& caso : kModelos) {
         const QStringList lidos = camposLidos(caminho(caso.arquivo));
         EXPECT_FALSE(lidos.isEmpty()) << caso.arquivo;
+        const QSet<ConsultaDocumento> textos = consultas.value(QString::fromUtf8(caso.arquivo));
+        ASSERT_FALSE(textos.isEmpty()) << caso.arquivo;
         for (const QString& lido : lidos) {
             const QString dataSet = lido.section(u'.', 0, 0);
-            if (!colunas.contains(dataSet)) continue;  // text that only looks like a field
-            for (const QStringList& nomes : colunas.value(dataSet)) {
-                EXPECT_TRUE(nomes.contains(lido.section(u'.', 1))) << caso.arquivo << ": " << lido.toStdString();
+            const QString campo = lido.section(u'.', 1);
+            if (dataSet == QLatin1String("fRelNfSaida") || dataSet == QLatin1String("fRelDbOrc")) {
+                for (const ConsultaDocumento c : textos) {
+                    if (printing::usaOrcamento(c) != (dataSet == QLatin1String("fRelDbOrc"))) continue;
+                    EXPECT_TRUE(colunasDocumento.value(c).contains(campo))
+                        << caso.arquivo << ": " << lido.toStdString() << " with query text " << int(c);
+                }
+            } else if (colunas.contains(dataSet)) {  // anything else is text that only looks like a field
+                EXPECT_TRUE(colunas.value(dataSet).contains(campo)) << caso.arquivo << ": " << lido.toStdString();
             }
         }
     }
@@ -236,23 +217,7 @@ TEST(ModeloColunasTest, EveryFieldATemplateReadsIsAColumnOfItsDataSet) {
 
 const QLocale kPtBr(QLocale::Portuguese, QLocale::Brazil);
 
-QByteArray logotipo() {
-    QImage imagem(160, 120, QImage::Format_RGB32);
-    imagem.fill(Qt::white);
-    QPainter p(&imagem);
-    p.setBrush(QColor(30, 90, 160));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRect(20, 10, 120, 100));
-    p.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "PNG");
-    return png;
-}
-
-const QStringList kLookups = {"nomeCLi",  "endcliente", "cidcliente", "cgc",     "celcli",
-                              "residcli", "comcli",     "contcli",    "descprod"};
+using testutil::kLookups;
 
 QVariantList lookups(const char* descprod) {
     return {"JOÃO CONCEIÇÃO",
@@ -273,7 +238,7 @@ std::unique_ptr<TabelaMemoria> vendas() {
         "NOME1",        "DESCRICAO1", "DESCRICAO2",    "ID_IDENTIFICADOR",   "PROD_SERV",     "UNI_MEDIDA",
         "QTD_ITEM",     "VLR_UNIT",   "VLR_TOTAL",     "VLR_DESC",           "TOTALPRODUTOS", "VLR_BC_DESPESA",
         "VLR_BC_FRETE", "DESCONTO",   "VLR_BC_SEGURO", "VLR_TOTALNOTAJUROS", "DT_VENCTO",     "ARECEBER",
-        "NUM_LOTE",     "DT_VALIDAD", "OBS_NF"};
+        "NUM_LOTE",     "DT_VALIDAD", "OBS_NF",        "ID_NFVITEM",         "QTD_NFVLOTE"};
     const QVariantList cabecalho = {
         qint64(1207),     qint64(4711),    "",       QDate(2026, 3, 10), "VENDA DE MERCADORIA",
         "João Conceição", "Marta Ribeiro", "BOLETO", "3X SEM JUROS"};
@@ -282,7 +247,9 @@ std::unique_ptr<TabelaMemoria> vendas() {
                      QVariant lote, QVariant validade) {
         QVariantList l = cabecalho;
         l << codigo << descricao << un << qtd << unit << qtd * unit - desc << desc;
-        l << somas << lote << validade << "Entregar no período da tarde." << lookups(descricao);
+        l << somas << lote << validade << "Entregar no período da tarde." << codigo * 10
+          << (lote.isNull() ? QVariant() : QVariant(qtd));
+        l << lookups(descricao);
         return l;
     };
     campos << kLookups;
@@ -296,17 +263,17 @@ std::unique_ptr<TabelaMemoria> vendas() {
 
 // An order whose number is still 0, so the templates show its identifier.
 std::unique_ptr<TabelaMemoria> orcamento() {
-    QStringList campos = {"ID_NFVENDA",       "NF_NUMERO", "DT_EMISSAO",   "VENDEDOR", "IDCLI",
-                          "CLIENTE",          "FORMAPAG",  "PARCELAMENTO", "PARCELAS", "TOTALPRODUTOS",
-                          "TOTALNOTA",        "FIM",       "FRETE",        "DESCONTO", "OBSERVACAO",
-                          "ID_IDENTIFICADOR", "QTD_ITEM",  "VLR_UNIT",     "VLR_DESC", "VLR_TOTAL",
-                          "UNI_MEDIDA",       "PRODNOME",  "NOME",         "NUM_LOTE", "DT_VALIDAD"};
+    QStringList campos = {"ID_NFVENDA", "NF_NUMERO",    "DT_EMISSAO",  "VENDEDOR",         "IDCLI",     "CLIENTE",
+                          "FORMAPAG",   "PARCELAMENTO", "PARCELAS",    "TOTALPRODUTOS",    "TOTALNOTA", "FIM",
+                          "FRETE",      "DESCONTO",     "OBSERVACAO",  "ID_IDENTIFICADOR", "QTD_ITEM",  "VLR_UNIT",
+                          "VLR_DESC",   "VLR_TOTAL",    "UNI_MEDIDA",  "PRODNOME",         "NOME",      "NUM_LOTE",
+                          "DT_VALIDAD", "ID_ITEMPED",   "QTD_PEDVLOTE"};
     auto linha = [](qint64 codigo, const char* descricao, double qtd, double unit) {
         QVariantList l = {qint64(1207), qint64(0), QDate(2026, 3, 11),  "Marta Ribeiro", qint64(7), "João Conceição",
                           "BOLETO",     "2X",      qint64(2),           300.0,           300.0,     "OR",
                           0.0,          0.0,       "Validade: 10 dias."};
         l << codigo << qtd << unit << 0.0 << qtd * unit << "UN" << descricao << "JOÃO CONCEIÇÃO" << QVariant()
-          << QVariant() << lookups(descricao);
+          << QVariant() << codigo * 10 << QVariant() << lookups(descricao);
         return l;
     };
     campos << kLookups;
@@ -317,15 +284,7 @@ std::unique_ptr<TabelaMemoria> orcamento() {
 
 class ModeloPreparadoTest : public ::testing::TestWithParam<CasoModelo> {
 protected:
-    static void SetUpTestSuite() {
-        if (QCoreApplication::instance() == nullptr) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char nome[] = "test_printing";
-            static char* argv[] = {nome, nullptr};
-            new QGuiApplication(argc, argv);  // lives until the process ends, as fonts need it
-        }
-    }
+    static void SetUpTestSuite() { testutil::garantirAplicacaoGui(); }
 
     void SetUp() override {
         nfSaida_ = vendas();
@@ -334,7 +293,7 @@ protected:
             QStringList{"NOME", "ENDERECO", "CGC", "CIDADE", "LOGO", "COMERCIAL", "CELULAR", "EMAIL", "CONTEUDO"},
             QList<QVariantList>{{"Ferragens Boa Vista", "Rua 15 de Novembro - Sala 2, 845 - Centro",
                                  "CNPJ: 12.345.678/0001-90 - Insc. Estadual: 244.123.456.110", "Campinas - SP",
-                                 logotipo(), "(19)3232-4545", "(19)99111-2233", "vendas@boavista.com.br",
+                                 testutil::logotipoPng(), "(19)3232-4545", "(19)99111-2233", "vendas@boavista.com.br",
                                  "Trocas somente com a apresentação deste pedido, em até 7 dias."}});
         formaPag_ = std::make_unique<TabelaMemoria>(
             QStringList{"ID", "DESCRICAO", "VALOR"},

@@ -1,0 +1,634 @@
+// The shipped templates as a client reads them: totals that add up line by line, texts that fit their
+// boxes, a document number on every sheet, and nothing printed where a document has nothing. Each
+// template is prepared against documents held in memory, shaped as the document queries give them.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <memory>
+#include <optional>
+
+#include "modelosenviados.h"
+#include "printing/acrescimos.h"
+#include "printing/valorporextenso.h"
+#include "printingtestutil.h"
+#include "report/pdfoutput.h"
+#include "report/report.h"
+#include "report/textmetrics.h"
+#include "tabelamemoria.h"
+
+namespace {
+
+using testutil::CasoModelo;
+using testutil::TabelaMemoria;
+
+const QLocale kPtBr(QLocale::Portuguese, QLocale::Brazil);
+
+// ---------------------------------------------------------------- documents
+
+// A text of exactly `tamanho` characters made of `base` repeated: capitals and accents, as the longest
+// names in a shop's database are written.
+QString preencher(const QString& base, int tamanho) {
+    QString s;
+    while (s.size() < tamanho) s += base + u' ';
+    s.truncate(tamanho);
+    if (s.endsWith(u' ')) s[tamanho - 1] = u'X';
+    return s;
+}
+
+struct Item {
+    qint64 codigo;
+    QString descricao;
+    double quantidade;
+    qint64 unitario;  // cents, as every amount below
+    qint64 desconto = 0;
+    qint64 frete = 0;
+    qint64 seguro = 0;
+    qint64 despesa = 0;
+    QString unidade = QStringLiteral("UN");
+    QString lote{};  // empty: the item has no lot
+    double quantidadeLote = 0;
+
+    qint64 bruto() const { return qRound64(quantidade * double(unitario)); }
+};
+
+struct Cliente {
+    QString nome, endereco, cidade, cgc, celular, residencial, comercial, contato;
+};
+
+struct Emitente {
+    QString nome, endereco, cgc, cidade, comercial, celular, email, conteudo;
+};
+
+struct Documento {
+    qint64 id = 0;
+    qint64 numero = 0;
+    QString natureza, vendedor, formaPagamento, parcelamento, observacao;
+    Cliente cliente;  // an empty name: a document without a client
+    QList<Item> itens;
+    qint64 freteDoPedido = 0;  // orders keep their freight in the header
+    QList<QPair<QString, qint64>> meiosDePagamento;
+    QList<QPair<QString, qint64>> parcelas;  // document number and amount of each receivable
+    Emitente emitente;
+};
+
+double reais(qint64 centavos) {
+    return double(centavos) / 100.0;
+}
+
+QVariant textoOuNulo(const QString& s) {
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+using testutil::kLookups;
+
+QVariantList lookups(const Documento& d, const Item* item) {
+    const Cliente& c = d.cliente;
+    return {textoOuNulo(c.nome),      textoOuNulo(c.endereco), textoOuNulo(c.cidade),
+            textoOuNulo(c.cgc),       textoOuNulo(c.celular),  textoOuNulo(c.residencial),
+            textoOuNulo(c.comercial), textoOuNulo(c.contato),  item ? QVariant(item->descricao.left(100)) : QVariant()};
+}
+
+// One row per item and lot, the header and the per-document sums repeated on every row; a document
+// without items is one row whose item and sum columns are empty, as the left joins give it.
+std::unique_ptr<TabelaMemoria> linhasVenda(const Documento& d) {
+    QStringList campos = {"ID_NFVENDA",    "NF_NUMERO",      "NF_MODELO",
+                          "DT_EMISSAO",    "DESCRICAO",      "NOME",
+                          "NOME1",         "DESCRICAO1",     "DESCRICAO2",
+                          "ID_CLIENTE",    "ID_NFVITEM",     "ID_IDENTIFICADOR",
+                          "PROD_SERV",     "UNI_MEDIDA",     "QTD_ITEM",
+                          "VLR_UNIT",      "VLR_TOTAL",      "VLR_DESC",
+                          "VLR_FRETE",     "VLR_SEGURO",     "VLR_DESPESA",
+                          "TOTALPRODUTOS", "VLR_BC_DESPESA", "VLR_BC_FRETE",
+                          "DESCONTO",      "VLR_BC_SEGURO",  "VLR_TOTALNOTAJUROS",
+                          "DT_VENCTO",     "ARECEBER",       "NUM_LOTE",
+                          "DT_VALIDAD",    "QTD_NFVLOTE",    "OBS_NF"};
+    campos << kLookups;
+    qint64 produtos = 0, frete = 0, seguro = 0, despesa = 0, desconto = 0;
+    for (const Item& i : d.itens) {
+        produtos += i.bruto();
+        frete += i.frete;
+        seguro += i.seguro;
+        despesa += i.despesa;
+        desconto += i.desconto;
+    }
+    qint64 aReceber = 0;
+    for (const auto& p : d.parcelas) aReceber += p.second;
+    const bool temItens = !d.itens.isEmpty();
+    auto soma = [&](qint64 v) { return temItens ? QVariant(reais(v)) : QVariant(); };
+    const QVariantList cabecalho = {d.id,
+                                    d.numero,
+                                    "55",
+                                    QDate(2026, 3, 10),
+                                    textoOuNulo(d.natureza),
+                                    textoOuNulo(d.cliente.nome),
+                                    textoOuNulo(d.vendedor),
+                                    textoOuNulo(d.formaPagamento),
+                                    textoOuNulo(d.parcelamento),
+                                    d.cliente.nome.isEmpty() ? QVariant() : QVariant(qint64(7))};
+    const QVariantList somas = {soma(produtos),
+                                soma(despesa),
+                                soma(frete),
+                                soma(desconto),
+                                soma(seguro),
+                                soma(produtos + frete + seguro + despesa - desconto),
+                                d.parcelas.isEmpty() ? QVariant() : QVariant(QDate(2026, 4, 10)),
+                                d.parcelas.isEmpty() ? QVariant() : QVariant(reais(aReceber))};
+    QList<QVariantList> linhas;
+    qint64 idItem = d.id * 100;
+    for (const Item& i : d.itens) {
+        QVariantList l = cabecalho;
+        l << ++idItem << i.codigo << i.descricao << i.unidade << i.quantidade << reais(i.unitario) << reais(i.bruto())
+          << reais(i.desconto) << reais(i.frete) << reais(i.seguro) << reais(i.despesa);
+        l << somas;
+        l << textoOuNulo(i.lote) << (i.lote.isEmpty() ? QVariant() : QVariant(QDate(2027, 12, 31)))
+          << (i.lote.isEmpty() ? QVariant() : QVariant(i.quantidadeLote)) << textoOuNulo(d.observacao);
+        l << lookups(d, &i);
+        linhas << l;
+    }
+    if (!temItens) {
+        QVariantList l = cabecalho;
+        for (int k = 0; k < 11; ++k) l << QVariant();
+        l << somas << QVariant() << QVariant() << QVariant() << textoOuNulo(d.observacao) << lookups(d, nullptr);
+        linhas << l;
+    }
+    return std::make_unique<TabelaMemoria>(campos, linhas);
+}
+
+// The order query: item amounts net of their discount, the header's products their sum, the header's
+// discount the sum of the items' discounts and the order total products plus freight.
+std::unique_ptr<TabelaMemoria> linhasOrcamento(const Documento& d) {
+    QStringList campos = {"ID_NFVENDA",
+                          "NF_NUMERO",
+                          "DT_EMISSAO",
+                          "VENDEDOR",
+                          "IDCLI",
+                          "CLIENTE",
+                          "FORMAPAG",
+                          "PARCELAMENTO",
+                          "PARCELAS",
+                          "TOTALPRODUTOS",
+                          "TOTALNOTA",
+                          "FIM",
+                          "FRETE",
+                          "DESCONTO",
+                          "OBSERVACAO",
+                          "ID_ITEMPED",
+                          "ID_IDENTIFICADOR",
+                          "QTD_ITEM",
+                          "VLR_UNIT",
+                          "VLR_DESC",
+                          "VLR_TOTAL",
+                          "UNI_MEDIDA",
+                          "PRODNOME",
+                          "NOME",
+                          "INSC_ESTAD",
+                          "NUM_LOTE",
+                          "DT_VALIDAD",
+                          "QTD_PEDVLOTE"};
+    campos << kLookups;
+    qint64 liquido = 0, desconto = 0;
+    for (const Item& i : d.itens) {
+        liquido += i.bruto() - i.desconto;
+        desconto += i.desconto;
+    }
+    const QVariantList cabecalho = {d.id,
+                                    d.numero,
+                                    QDate(2026, 3, 11),
+                                    textoOuNulo(d.vendedor),
+                                    d.cliente.nome.isEmpty() ? QVariant() : QVariant(qint64(7)),
+                                    textoOuNulo(d.cliente.nome),
+                                    textoOuNulo(d.formaPagamento),
+                                    textoOuNulo(d.parcelamento),
+                                    d.parcelamento.isEmpty() ? QVariant() : QVariant(qint64(3)),
+                                    reais(liquido),
+                                    reais(liquido + d.freteDoPedido),
+                                    "OR",
+                                    reais(d.freteDoPedido),
+                                    reais(desconto),
+                                    textoOuNulo(d.observacao)};
+    QList<QVariantList> linhas;
+    qint64 idItem = d.id * 100;
+    for (const Item& i : d.itens) {
+        QVariantList l = cabecalho;
+        l << ++idItem << i.codigo << i.quantidade << reais(i.unitario) << reais(i.desconto)
+          << reais(i.bruto() - i.desconto) << i.unidade << i.descricao.left(120) << textoOuNulo(d.cliente.nome)
+          << (d.cliente.nome.isEmpty() ? QVariant() : QVariant(QStringLiteral("244.123.456.110")))
+          << textoOuNulo(i.lote) << (i.lote.isEmpty() ? QVariant() : QVariant(QDate(2027, 12, 31)))
+          << (i.lote.isEmpty() ? QVariant() : QVariant(i.quantidadeLote)) << lookups(d, &i);
+        linhas << l;
+    }
+    if (d.itens.isEmpty()) {
+        QVariantList l = cabecalho;
+        for (int k = 0; k < 8; ++k) l << QVariant();
+        l << textoOuNulo(d.cliente.nome) << QVariant() << QVariant() << QVariant() << QVariant() << lookups(d, nullptr);
+        linhas << l;
+    }
+    return std::make_unique<TabelaMemoria>(campos, linhas);
+}
+
+Emitente emitenteComum() {
+    return {"Ferragens Boa Vista",
+            "Rua 15 de Novembro - Sala 2, 845 - Centro",
+            "CNPJ: 12.345.678/0001-90 - Insc. Estadual: 244.123.456.110",
+            "Campinas - SP",
+            "(19)3232-4545",
+            "(19)99111-2233",
+            "vendas@boavista.com.br",
+            "Trocas somente com a apresentação deste pedido, em até 7 dias."};
+}
+
+Cliente clienteComum() {
+    return {"Marcos Vinícius Prado",
+            "Rua Barão de Jaguara, 1481 - Centro",
+            "Campinas - SP",
+            "987.654.321-00",
+            "(19) 98123-4567",
+            "",
+            "",
+            "Lúcia Prado"};
+}
+
+// Freight, insurance, other expenses and discounts on the items, each of a different amount, so that
+// a line left out shows in the sum.
+Documento documentoComAcrescimos() {
+    Documento d;
+    d.id = 1207;
+    d.numero = 4711;
+    d.natureza = "VENDA DE MERCADORIA";
+    d.vendedor = "Marta Ribeiro";
+    d.formaPagamento = "BOLETO";
+    d.parcelamento = "3X SEM JUROS";
+    d.observacao = "Entregar no período da tarde.";
+    d.cliente = clienteComum();
+    d.itens = {{101, "PARAFUSO SEXTAVADO 1/4 X 2 ZINCADO", 2, 15000, 500, 1000, 230, 150},
+               {2050, "FURADEIRA DE IMPACTO 650W 220V", 3, 1250, 1150, 500, 500, 270},
+               {3307, "FITA ISOLANTE 19MM X 20M PRETA", 1, 120000}};
+    d.freteDoPedido = 1500;
+    d.meiosDePagamento = {{"Dinheiro", 50000}, {"Cartão de crédito", 104750}};
+    d.parcelas = {{"4711/1", 51584}, {"4711/2", 51583}, {"4711/3", 51583}};
+    d.emitente = emitenteComum();
+    return d;
+}
+
+// Every text column at the longest value its table holds; amounts in the millions.
+Documento documentoLongo() {
+    Documento d;
+    d.id = 2147483000;
+    d.numero = 2147483647;
+    d.natureza = preencher("VENDA DE MERCADORIA ADQUIRIDA OU RECEBIDA DE TERCEIROS", 60);
+    d.vendedor = preencher("MARIA APARECIDA DOS SANTOS GONÇALVES", 45);
+    d.formaPagamento = preencher("CARTÃO DE CRÉDITO PARCELADO LOJA", 40);
+    d.parcelamento = preencher("ENTRADA MAIS ONZE PARCELAS MENSAIS", 40);
+    d.observacao = preencher("ENTREGAR SOMENTE NO PERÍODO DA MANHÃ, PORTÃO LATERAL, FALAR COM O ZELADOR", 200);
+    d.cliente = {preencher("COMERCIAL DE MATERIAIS ELÉTRICOS E HIDRÁULICOS SÃO JOSÉ", 60),
+                 preencher("AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK DE OLIVEIRA, 99999 - BLOCO", 100),
+                 preencher("SÃO JOSÉ DO RIO PRETO MARAVILHA", 30) + " - SP",
+                 "12.345.678/0001-90 - IE 244.123.456.110",
+                 "(19) 99876-543210",
+                 "(19) 3232-110099",
+                 "(19) 3232-220088",
+                 preencher("FRANCISCO DAS CHAGAS LIMA DE ALBUQUERQUE", 60)};
+    const QString longa =
+        preencher("CABO FLEXÍVEL 2,5MM AZUL ROLO 100M ANTICHAMA NORMA NBR 247-3 450/750V COBRE ELETROLÍTICO", 120);
+    d.itens = {{9999999, longa, 1000, 123456, 100000, 0, 0, 0, "KGM", preencher("LOTE2025-0107-ABCDEF", 20), 1000},
+               {8888888, preencher("DISJUNTOR TERMOMAGNÉTICO BIPOLAR 63A CURVA C", 120), 12.5, 9990, 0, 0, 0, 0, "PCT"},
+               {7777777, preencher("LÂMPADA LED BULBO 9W BIVOLT BRANCA FRIA 6500K", 120), 3, 234567}};
+    d.freteDoPedido = 0;
+    d.meiosDePagamento = {{preencher("PAGAMENTO INSTANTÂNEO PIX COM QR CODE", 40), 1234567}};
+    for (int k = 1; k <= 12; ++k)
+        d.parcelas << QPair<QString, qint64>{preencher(QStringLiteral("2147483647/%1-").arg(k), 20), 10358300};
+    d.emitente = {
+        preencher("FERRAGENS E MATERIAIS DE CONSTRUÇÃO ÁGUA VIVA", 40),
+        preencher("Avenida Presidente Juscelino Kubitschek - Loja 2 B, 12500 - Jardim Paulista Novo", 119),
+        "CNPJ: 12.345.678/0001-90 - Insc. Estadual:  244.123.456.110",
+        preencher("São José do Rio Preto Maravilha", 30) + " - SP",
+        "(11)3456-78901234",
+        "(11)98765-4321012",
+        preencher("atendimento.vendas.loja2@ferragensaguavivaltda.com", 50),
+        preencher("Obrigado pela preferência! Trocas somente com este comprovante em até sete dias úteis.", 100)};
+    return d;
+}
+
+// Enough items for every template to need a second sheet.
+Documento documentoComMuitosItens() {
+    Documento d = documentoComAcrescimos();
+    d.id = 48213;
+    d.numero = 48213;
+    d.itens.clear();
+    for (int k = 1; k <= 70; ++k) d.itens.append({k, QStringLiteral("ARRUELA LISA ZINCADA %1 MM").arg(k), 1, 35});
+    return d;
+}
+
+// No items, no client, no payment plan: what is left of a document created and never filled.
+Documento documentoVazio() {
+    Documento d;
+    d.id = 7001;
+    d.numero = 0;
+    d.natureza = "VENDA DE MERCADORIA";
+    d.emitente = emitenteComum();
+    return d;
+}
+
+// ---------------------------------------------------------------- preparing a template
+
+QString formatar(qint64 centavos) {
+    return kPtBr.toString(reais(centavos), 'f', 2);
+}
+
+class ModeloNoPapelTest : public ::testing::TestWithParam<CasoModelo> {
+protected:
+    static void SetUpTestSuite() { testutil::garantirAplicacaoGui(); }
+
+    // Loads the template, fills it from `d` as the dispatcher would, and prepares it.
+    void preparar(const Documento& d) {
+        const CasoModelo& caso = GetParam();
+        documento_ = caso.orcamento ? linhasOrcamento(d) : linhasVenda(d);
+        emitente_ = std::make_unique<TabelaMemoria>(
+            QStringList{"NOME", "ENDERECO", "CGC", "CIDADE", "LOGO", "COMERCIAL", "CELULAR", "EMAIL", "CONTEUDO"},
+            QList<QVariantList>{{d.emitente.nome, d.emitente.endereco, d.emitente.cgc, d.emitente.cidade,
+                                 testutil::logotipoPng(), d.emitente.comercial, d.emitente.celular, d.emitente.email,
+                                 d.emitente.conteudo}});
+        QList<QVariantList> meios, parcelasSaida, parcelas;
+        qint64 k = 0;
+        for (const auto& [descricao, valor] : d.meiosDePagamento) {
+            meios << QVariantList{++k, descricao, reais(valor)};
+            parcelasSaida << QVariantList{k, descricao, reais(valor), QDate(2026, 3, 10)};
+        }
+        QDate vencimento(2026, 4, 10);
+        for (const auto& [numero, valor] : d.parcelas) {
+            parcelas << QVariantList{++k, numero, vencimento, reais(valor), d.id};
+            vencimento = vencimento.addMonths(1);
+        }
+        formaPag_ = std::make_unique<TabelaMemoria>(QStringList{"ID", "DESCRICAO", "VALOR"}, meios);
+        parcSai_ =
+            std::make_unique<TabelaMemoria>(QStringList{"ID_FORMA", "DESCRICAO", "VALOR", "DT_VENCTO"}, parcelasSaida);
+        receber_ = std::make_unique<TabelaMemoria>(
+            QStringList{"ID_CTAREC", "DOCUMENTO", "DT_VENCTO", "VLR_CTAREC", "ID_NF"}, parcelas);
+
+        relatorio_.setLocale(kPtBr);
+        relatorio_.registerDataSource(caso.orcamento ? "fRelDbOrc" : "fRelNfSaida", documento_.get());
+        relatorio_.registerDataSource("fRelDbEmitente", emitente_.get());
+        relatorio_.registerDataSource("frxformpag", formaPag_.get());
+        relatorio_.registerDataSource("fdbRelParcSai", parcSai_.get());
+        relatorio_.registerDataSource("fdbrelparcsain", receber_.get());
+        relatorio_.loadFromFile(testutil::caminhoModelo(caso.arquivo));
+        ASSERT_FALSE(relatorio_.pages().empty());
+        aplicarAcrescimos(d);
+        relatorio_.prepare();
+        EXPECT_TRUE(relatorio_.messages().isEmpty()) << relatorio_.messages().join('\n').toStdString();
+    }
+
+    // What the dispatcher adds to the templates that ask for it, with the settings' defaults.
+    void aplicarAcrescimos(const Documento& d) {
+        const CasoModelo& caso = GetParam();
+        const qint64 total = totalDe(d);
+        if (QString::fromLatin1(caso.arquivo).contains(QLatin1String("LX350"))) {
+            relatorio_.setFontSizeOfAllTextObjects(printing::PaginaMatricial{}.tamFonte);
+            relatorio_.setVariable("extenso", printing::literalExtenso(printing::ValorPorExtenso(total * 100)));
+        }
+        if (relatorio_.hasVariable("varmostap")) relatorio_.setVariable("varmostap", "Sim");
+        if (report::TextObject* memo = relatorio_.findTextObject("MemoParcelas")) {
+            QString texto;
+            if (!d.parcelas.isEmpty()) {
+                texto = QStringLiteral("%1 - %2 reais %3x 10/03/2026.")
+                            .arg(caso.orcamento ? d.formaPagamento : d.natureza, formatar(total))
+                            .arg(d.parcelas.size());
+                QDate vencimento(2026, 4, 10);
+                for (const auto& parcela : d.parcelas) {
+                    texto += QStringLiteral("\r\n%1 - %2 reais.")
+                                 .arg(vencimento.toString(QStringLiteral("dd/MM/yyyy")), formatar(parcela.second));
+                    vencimento = vencimento.addMonths(1);
+                }
+            }
+            memo->setText(texto);
+            memo->setVisible(!texto.isEmpty());
+        }
+    }
+
+    qint64 totalDe(const Documento& d) const {
+        qint64 t = GetParam().orcamento ? d.freteDoPedido : 0;
+        for (const Item& i : d.itens) {
+            t += i.bruto() - i.desconto;
+            if (!GetParam().orcamento) t += i.frete + i.seguro + i.despesa;
+        }
+        return t;
+    }
+
+    QString pdf(const QString& nome) {
+        const QString pasta = QStringLiteral(VESTREL_TEMPLATE_PDF_DIR "/papel");
+        QDir().mkpath(pasta);
+        const QString arquivo =
+            pasta + u'/' + QString::fromLatin1(GetParam().arquivo).section(u'.', 0, 0) + u'-' + nome + ".pdf";
+        report::PdfOutput saida(arquivo);
+        relatorio_.print(saida);
+        return arquivo;
+    }
+
+    report::Report relatorio_;
+    std::unique_ptr<TabelaMemoria> documento_, emitente_, formaPag_, parcSai_, receber_;
+};
+
+// ---------------------------------------------------------------- totals on paper
+
+// The text of each sheet of a PDF, laid out as on paper.
+QStringList folhasDoPdf(const QString& arquivo) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", arquivo, "-"});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    QStringList folhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    if (!folhas.isEmpty() && folhas.last().trimmed().isEmpty()) folhas.removeLast();
+    return folhas;
+}
+
+struct Parcelas {
+    std::optional<qint64> produtos, frete, seguro, despesas, desconto, total;
+};
+
+qint64 centavos(QString texto) {
+    texto.remove(u'.').replace(u',', u'.');
+    return qRound64(texto.toDouble() * 100);
+}
+
+// Reads the amounts of the totals block: a line whose last column is an amount and whose column before
+// it names what the amount is.
+Parcelas lerParcelas(const QString& folha, QStringList& erros) {
+    static const QRegularExpression colunas(QStringLiteral("\\s{2,}"));
+    static const QRegularExpression valor(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+    Parcelas p;
+    for (const QString& linha : folha.split(u'\n')) {
+        const QStringList partes = linha.trimmed().split(colunas, Qt::SkipEmptyParts);
+        if (partes.size() < 2) continue;
+        QString ultimo = partes.last();
+        if (!valor.match(ultimo).hasMatch()) continue;
+        const QString rotulo = partes.at(partes.size() - 2).toLower();
+        std::optional<qint64>* destino = nullptr;
+        if (rotulo.contains(QLatin1String("produtos")))
+            destino = &p.produtos;
+        else if (rotulo.startsWith(QLatin1String("frete")))
+            destino = &p.frete;
+        else if (rotulo.startsWith(QLatin1String("seguro")))
+            destino = &p.seguro;
+        else if (rotulo.contains(QLatin1String("despesas")))
+            destino = &p.despesas;
+        else if (rotulo.startsWith(QLatin1String("desconto")))
+            destino = &p.desconto;
+        else if (rotulo.startsWith(QLatin1String("total")) && !rotulo.contains(QLatin1String("prazo")) &&
+                 !rotulo.contains(QLatin1String("parcelas")))
+            destino = &p.total;
+        if (destino == nullptr) continue;
+        if (destino->has_value()) erros << "twice on one sheet: " + linha.trimmed();
+        *destino = centavos(ultimo);
+    }
+    return p;
+}
+
+TEST_P(ModeloNoPapelTest, PrintedAmountsAddUpToTheTotal) {
+    const Documento d = documentoComAcrescimos();
+    preparar(d);
+    const QStringList folhas = folhasDoPdf(pdf("acrescimos"));
+    ASSERT_FALSE(folhas.isEmpty()) << "pdftotext read nothing";
+
+    qint64 produtos = 0, frete = 0, seguro = 0, despesas = 0, desconto = 0;
+    for (const Item& i : d.itens) {
+        produtos += i.bruto();
+        desconto += i.desconto;
+        if (!GetParam().orcamento) {
+            frete += i.frete;
+            seguro += i.seguro;
+            despesas += i.despesa;
+        }
+    }
+    if (GetParam().orcamento) frete = d.freteDoPedido;
+
+    int comTotal = 0;
+    for (const QString& folha : folhas) {
+        QStringList erros;
+        const Parcelas p = lerParcelas(folha, erros);
+        EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+        if (!p.total) continue;
+        ++comTotal;
+        SCOPED_TRACE(folha.toStdString());
+        // Every line that is not zero is on paper, with its own amount, and they add up.
+        EXPECT_EQ(p.produtos.value_or(-1), produtos);
+        EXPECT_EQ(p.frete.value_or(0), frete);
+        EXPECT_EQ(p.seguro.value_or(0), seguro);
+        EXPECT_EQ(p.despesas.value_or(0), despesas);
+        EXPECT_EQ(p.desconto.value_or(0), desconto);
+        EXPECT_EQ(p.produtos.value_or(0) + p.frete.value_or(0) + p.seguro.value_or(0) + p.despesas.value_or(0) -
+                      p.desconto.value_or(0),
+                  *p.total);
+        EXPECT_EQ(*p.total, totalDe(d));
+    }
+    EXPECT_EQ(comTotal, GetParam().vias);
+}
+
+// ---------------------------------------------------------------- texts within their boxes
+
+// Texts that a template cuts on purpose, as "file:object".
+const QSet<QString> kCortesDeliberados = {};
+
+const QImage& dispositivo96() {
+    static const QImage d = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        const int pontosPorMetro = int(96.0 / 0.0254 + 0.5);
+        img.setDotsPerMeterX(pontosPorMetro);
+        img.setDotsPerMeterY(pontosPorMetro);
+        return img;
+    }();
+    return d;
+}
+
+// Why `t` does not fit its box, or nothing. The painter cuts a text at its box; a line may reach into
+// the bottom padding, as it does there.
+QString corte(const report::TextItem& t) {
+    if (t.text.isEmpty()) return {};
+    const QFontMetricsF fm(t.font, &dispositivo96());
+    const double largura = t.rect.width() - 2 * t.gapX;
+    const QRectF precisa = fm.boundingRect(QRectF(0, 0, std::max(largura, 1.0), 1.0e6),
+                                           report::textFlags(t.alignment, t.wordWrap), t.text);
+    if (precisa.width() > largura + 0.5)
+        return QStringLiteral("%1 px wide in %2 px").arg(precisa.width(), 0, 'f', 1).arg(largura, 0, 'f', 1);
+    if (precisa.height() > t.rect.height() - t.gapY + 0.5)
+        return QStringLiteral("%1 px tall in %2 px").arg(precisa.height(), 0, 'f', 1).arg(t.rect.height(), 0, 'f', 1);
+    return {};
+}
+
+TEST_P(ModeloNoPapelTest, LongestValuesFitTheirBoxes) {
+    preparar(documentoLongo());
+    pdf("longo");
+    QStringList cortados;
+    for (const report::PreparedPage& pagina : relatorio_.preparedPages()) {
+        for (const report::TextItem* t : pagina.texts()) {
+            const QString porque = corte(*t);
+            if (porque.isEmpty()) continue;
+            if (kCortesDeliberados.contains(QString::fromLatin1(GetParam().arquivo) + u':' + t->objectName)) continue;
+            cortados << QStringLiteral("%1.%2 \"%3\": %4").arg(t->bandName, t->objectName, t->text, porque);
+        }
+    }
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join('\n').toStdString();
+}
+
+// ---------------------------------------------------------------- sheets of a long document
+
+TEST_P(ModeloNoPapelTest, EverySheetNamesTheDocument) {
+    const Documento d = documentoComMuitosItens();
+    preparar(d);
+    const report::PreparedPages& folhas = relatorio_.preparedPages();
+    ASSERT_GE(int(folhas.size()), GetParam().vias);
+    const QRegularExpression numero(QStringLiteral("\\b%1\\b").arg(d.numero));
+    for (size_t k = 0; k < folhas.size(); ++k) {
+        bool nomeia = false;
+        for (const report::TextItem* t : folhas[k].texts()) nomeia = nomeia || numero.match(t->text).hasMatch();
+        EXPECT_TRUE(nomeia) << "sheet " << k + 1 << " of " << folhas.size();
+    }
+}
+
+// ---------------------------------------------------------------- a document with nothing in it
+
+// The bands that print one line per item: data bands on the document's data set without a detail
+// band of their own on it.
+QSet<QString> bandasDeItens(const report::Report& r, const QString& dataSet) {
+    QSet<QString> bandas;
+    for (const report::Page* pagina : r.pages()) {
+        QList<const report::Band*> doDocumento;
+        bool temDetalhe = false;
+        for (const auto& b : pagina->bands) {
+            if (!b->isDataBand() || b->dataSetName.compare(dataSet, Qt::CaseInsensitive) != 0) continue;
+            doDocumento << b.get();
+            temDetalhe = temDetalhe || b->bandKind != report::BandKind::MasterData;
+        }
+        for (const report::Band* b : doDocumento)
+            if (!temDetalhe || b->bandKind != report::BandKind::MasterData) bandas.insert(b->name);
+    }
+    return bandas;
+}
+
+TEST_P(ModeloNoPapelTest, ADocumentWithoutItemsOrClientPrintsNoPhantoms) {
+    preparar(documentoVazio());
+    pdf("vazio");
+    const QSet<QString> itens = bandasDeItens(relatorio_, GetParam().orcamento ? "fRelDbOrc" : "fRelNfSaida");
+    ASSERT_FALSE(itens.isEmpty());
+    // Text that joins empty values: a blank before a comma or a full stop, or two commas in a row.
+    static const QRegularExpression remendo(QStringLiteral("\\s[,.;:](\\s|$)|,\\s*,"));
+    for (const report::PreparedPage& pagina : relatorio_.preparedPages()) {
+        for (const report::TextItem* t : pagina.texts()) {
+            if (itens.contains(t->bandName)) {
+                EXPECT_TRUE(t->text.trimmed().isEmpty())
+                    << t->bandName.toStdString() << "." << t->objectName.toStdString() << ": " << t->text.toStdString();
+            }
+            EXPECT_FALSE(remendo.match(t->text).hasMatch())
+                << t->objectName.toStdString() << ": " << t->text.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ModeloNoPapelTest, ::testing::ValuesIn(testutil::kModelos), testutil::NomeDoCaso());
+
+}  // namespace
