@@ -27,7 +27,10 @@ void TfPrincipal::SpeedButton3Click() {
 
     qryNfSaidaGrade->close();
     qryNfSaidaGrade->setSql(consulta.sql);
-    if (consulta.usaFiltro) qryNfSaidaGrade->setParam(QStringLiteral("pFiltro"), consulta.pFiltro);
+    if (consulta.usaFiltro && consulta.pFiltro.typeId() == QMetaType::QString)
+        qryNfSaidaGrade->setSearchParam(QStringLiteral("pFiltro"), consulta.pFiltro.toString());
+    else if (consulta.usaFiltro)
+        qryNfSaidaGrade->setParam(QStringLiteral("pFiltro"), consulta.pFiltro);
     qryNfSaidaGrade->open();
 }
 

@@ -29,10 +29,14 @@ T load(const char* p) {
 
 qint64 rawInteger(const ColumnLayout& col, const char* p) {
     switch (col.sqlType) {
-        case SQL_SHORT: return load<qint16>(p);
-        case SQL_LONG: return load<qint32>(p);
-        case SQL_INT64: return load<qint64>(p);
-        default: return 0;
+        case SQL_SHORT:
+            return load<qint16>(p);
+        case SQL_LONG:
+            return load<qint32>(p);
+        case SQL_INT64:
+            return load<qint64>(p);
+        default:
+            return 0;
     }
 }
 
@@ -43,15 +47,29 @@ DataSet::DataSet(Transaction& transaction, QObject* parent)
 
 DataSet::~DataSet() = default;
 
-void DataSet::setSql(const QString& sql) { statement_->setSql(sql); }
+void DataSet::setSql(const QString& sql) {
+    statement_->setSql(sql);
+}
 
-QString DataSet::sql() const { return statement_->sql(); }
+QString DataSet::sql() const {
+    return statement_->sql();
+}
 
-void DataSet::setParam(const QString& name, const QVariant& value) { statement_->setParam(name, value); }
+void DataSet::setParam(const QString& name, const QVariant& value) {
+    statement_->setParam(name, value);
+}
 
-QVariant DataSet::param(const QString& name) const { return statement_->param(name); }
+void DataSet::setSearchParam(const QString& name, const QString& text) {
+    statement_->setSearchParam(name, text);
+}
 
-QStringList DataSet::paramNames() const { return statement_->paramNames(); }
+QVariant DataSet::param(const QString& name) const {
+    return statement_->param(name);
+}
+
+QStringList DataSet::paramNames() const {
+    return statement_->paramNames();
+}
 
 void DataSet::addLookupField(const LookupDef& def) {
     lookups_.push_back(def);
@@ -187,7 +205,9 @@ const char* DataSet::cell(int row, int col) const {
     return off == kNullCell ? nullptr : arena_.get() + off;
 }
 
-int DataSet::fieldIndex(const QString& name) const { return fieldByName_.value(name.toUpper(), -1); }
+int DataSet::fieldIndex(const QString& name) const {
+    return fieldByName_.value(name.toUpper(), -1);
+}
 
 int DataSet::requireField(const QString& name) const {
     const int i = fieldIndex(name);
@@ -206,7 +226,9 @@ QStringList DataSet::fieldNames() const {
     return names;
 }
 
-void DataSet::first() { setCurrentRow(0); }
+void DataSet::first() {
+    setCurrentRow(0);
+}
 
 void DataSet::next() {
     if (current_ + 1 < rowCount_) {
@@ -264,9 +286,12 @@ QVariant DataSet::value(int row, int col) const {
     if (!p) return {};
     const ColumnLayout& c = f.column;
     switch (c.kind) {
-        case ColumnKind::Text: return decodeText(c.charSet, p + 2, load<quint16>(p));
-        case ColumnKind::Blob: return blob(row, col);
-        default: return decodeValue(c, reinterpret_cast<const unsigned char*>(p));
+        case ColumnKind::Text:
+            return decodeText(c.charSet, p + 2, load<quint16>(p));
+        case ColumnKind::Blob:
+            return blob(row, col);
+        default:
+            return decodeValue(c, reinterpret_cast<const unsigned char*>(p));
     }
 }
 
@@ -280,14 +305,17 @@ qint64 DataSet::asInteger(int row, int col) const {
     return v.toLongLong();
 }
 
-double DataSet::asDouble(int row, int col) const { return value(row, col).toDouble(); }
+double DataSet::asDouble(int row, int col) const {
+    return value(row, col).toDouble();
+}
 
 qint64 DataSet::asMoney(int row, int col) const {
     if (col < 0 || col >= fieldCount()) return 0;
     const ColumnLayout& c = fields_[static_cast<std::size_t>(col)].column;
     const char* p = col < columnCount_ ? cell(row, col) : nullptr;
     if (!p) return 0;
-    if (c.kind == ColumnKind::Integer || c.kind == ColumnKind::Decimal) return decimalToMoney(rawInteger(c, p), c.scale);
+    if (c.kind == ColumnKind::Integer || c.kind == ColumnKind::Decimal)
+        return decimalToMoney(rawInteger(c, p), c.scale);
     return qRound64(value(row, col).toDouble() * 10000.0);
 }
 
@@ -311,12 +339,18 @@ QString DataSet::displayText(int row, int col) const {
         case ColumnKind::Float:
             if (f.options.format == DisplayFormat::Currency) return locale_.toCurrencyString(v.toDouble());
             return locale_.toString(v.toDouble(), 'g', 15).remove(locale_.groupSeparator());
-        case ColumnKind::Date: return locale_.toString(v.toDate(), QLocale::ShortFormat);
-        case ColumnKind::Time: return locale_.toString(v.toTime(), QLocale::ShortFormat);
-        case ColumnKind::Timestamp: return locale_.toString(v.toDateTime(), QLocale::ShortFormat);
-        case ColumnKind::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        case ColumnKind::Blob: return QStringLiteral("(BLOB)");
-        default: return v.toString();
+        case ColumnKind::Date:
+            return locale_.toString(v.toDate(), QLocale::ShortFormat);
+        case ColumnKind::Time:
+            return locale_.toString(v.toTime(), QLocale::ShortFormat);
+        case ColumnKind::Timestamp:
+            return locale_.toString(v.toDateTime(), QLocale::ShortFormat);
+        case ColumnKind::Boolean:
+            return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case ColumnKind::Blob:
+            return QStringLiteral("(BLOB)");
+        default:
+            return v.toString();
     }
 }
 

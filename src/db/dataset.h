@@ -41,11 +41,11 @@ struct FieldDef {
 // look-up, not a scan.
 struct LookupDef {
     QString name;
-    QString keyField;         // in this data set
+    QString keyField;  // in this data set
     class DataSet* source = nullptr;
-    QString sourceKeyField;   // in the source
-    QString resultField;      // in the source
-    int size = 0;             // the value is cut to this many characters; 0: no limit
+    QString sourceKeyField;  // in the source
+    QString resultField;     // in the source
+    int size = 0;            // the value is cut to this many characters; 0: no limit
 };
 
 // A query whose rows are all fetched into memory, with a current row, typed fields and display texts:
@@ -61,13 +61,19 @@ public:
     void setSql(const QString& sql);
     QString sql() const;
     void setParam(const QString& name, const QVariant& value);
+    // A text the rows are searched for: see Statement::setSearchParam. One that no row can contain
+    // (characters the compared columns' character set lacks) lists nothing instead of failing.
+    void setSearchParam(const QString& name, const QString& text);
     QVariant param(const QString& name) const;
     // The names of the statement's parameters in order of appearance (upper case).
     QStringList paramNames() const;
 
     void open();
     void close();
-    void reopen() { close(); open(); }
+    void reopen() {
+        close();
+        open();
+    }
     bool isOpen() const { return open_; }
     // Counts openings, so indexes built on this set know when to rebuild.
     quint64 openCount() const { return openCount_; }
@@ -88,7 +94,7 @@ public:
 
     // Fields.
     int fieldCount() const { return static_cast<int>(fields_.size()); }
-    int fieldIndex(const QString& name) const;  // -1 when absent; letter case does not matter
+    int fieldIndex(const QString& name) const;    // -1 when absent; letter case does not matter
     int requireField(const QString& name) const;  // throws db::Error when absent
     const FieldDef& fieldDef(int col) const { return fields_[static_cast<std::size_t>(col)]; }
     FieldDef& fieldDef(int col) { return fields_[static_cast<std::size_t>(col)]; }

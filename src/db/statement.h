@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -13,6 +14,7 @@
 namespace Firebird {
 class IStatement;
 class IMessageMetadata;
+class ThrowStatusWrapper;
 }  // namespace Firebird
 
 namespace db {
@@ -21,8 +23,9 @@ class Connection;
 class Transaction;
 
 // A prepared statement with named parameters. One value binds every occurrence of a name.
-// Text parameters travel as VARCHAR in UTF-8 with their own length, so a search text longer than the
-// column it is compared with is not refused as a truncation.
+// Text parameters travel in UTF-8 with their own length, so a search text longer than the column it is
+// compared with is not refused as a truncation: as a VARCHAR while one fits, as a text BLOB beyond
+// that. A text is sent whole or not at all: one that no type here can carry fails with an error.
 class Statement {
 public:
     explicit Statement(Transaction& transaction);
@@ -37,6 +40,12 @@ public:
     const QStringList& paramNames() const { return parsed_.names; }
 
     void setParam(const QString& name, const QVariant& value);
+    // A text that rows are searched for: every row the statement lists satisfies a comparison with it
+    // (=, containing, like, starting with; never under NOT or IS NULL), and the columns it is compared
+    // with share one character set. When that set lacks one of its characters (an emoji or a CJK
+    // character against WIN1252), no row can match: fetch() then gives no row instead of the server's
+    // "Cannot transliterate".
+    void setSearchParam(const QString& name, const QString& text);
     QVariant param(const QString& name) const;
     bool hasParam(const QString& name) const;
     void clearParams() { params_.clear(); }
@@ -58,18 +67,33 @@ public:
     void release();
 
 private:
+    // How a placeholder stands in the text sent to the server.
+    enum class Widening { None, Varchar, Blob };
+    // One placeholder as the server first described it, and how it is widened since.
+    struct Slot {
+        unsigned sqlType = 0;  // without the nullable bit
+        unsigned chars = 0;    // a CHAR or VARCHAR: its length in characters
+        Widening widening = Widening::None;
+    };
+
     void describeOutput();
+    void describeInput(Firebird::ThrowStatusWrapper& st);
     // Text values longer than the server's idea of their parameter: prepare again with those
     // placeholders widened, so a long search text is compared rather than refused as a truncation.
-    bool widenForLongTexts();
-    QByteArray buildInput(Firebird::IMessageMetadata** meta);
+    void widenForLongTexts(const QList<bool>& asNull);
+    // Per placeholder: true when it is given a search text with characters beyond ASCII.
+    QList<bool> searchesBeyondAscii() const;
+    // Placeholders marked in `asNull` are sent as nulls.
+    void fetchWith(const std::function<void(const unsigned char*)>& row, const QList<bool>& asNull);
+    QByteArray buildInput(Firebird::IMessageMetadata** meta, const QList<bool>& asNull);
+    void writeBlob(Firebird::ThrowStatusWrapper& st, const QByteArray& bytes, unsigned char* id);
 
     Transaction& transaction_;
     QString sql_;
     ParsedStatement parsed_;
     QHash<QString, QVariant> params_;
-    QList<unsigned> describedTextChars_;  // per placeholder: length of a text parameter in characters, 0 otherwise
-    QList<bool> widened_;
+    QSet<QString> searchParams_;
+    std::vector<Slot> slots_;  // empty until the first prepare of the text
     Firebird::IStatement* statement_ = nullptr;
     Firebird::IMessageMetadata* output_ = nullptr;
     unsigned type_ = 0;

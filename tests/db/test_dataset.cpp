@@ -128,6 +128,123 @@ TEST_F(DataSetTest, TextParametersLongerThanTheColumnAreNoTruncation) {
     }
 }
 
+struct LongText {
+    const char* name;
+    QString text;
+};
+
+void PrintTo(const LongText& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Search texts that no WIN1252 name can hold: longer than any column, past what a VARCHAR carries, or
+// with characters the character set lacks.
+class SearchTextNoRowHolds : public DataSetTest, public testing::WithParamInterface<LongText> {};
+
+TEST_P(SearchTextNoRowHolds, ListsNothingThroughContainingAndALikePattern) {
+    const QString text = GetParam().text;
+    const struct {
+        const char* sql;
+        QString value;
+    } searches[] = {
+        {"select id from cli where nome containing :p", text},
+        {"select id from cli where (upper(nome) like :p or upper(uf) like :p or upper(obs) like :p) and id > 0",
+         QLatin1Char('%') + text.toUpper() + QLatin1Char('%')},
+    };
+    for (const auto& search : searches) {
+        db::DataSet set(tr_);
+        set.setSql(QString::fromUtf8(search.sql));
+        set.setSearchParam(QStringLiteral("p"), search.value);
+        try {
+            set.open();
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << search.sql << ": " << e.text().left(300).toStdString();
+        }
+        EXPECT_TRUE(set.isOpen()) << search.sql;
+        EXPECT_EQ(set.rowCount(), 0) << search.sql;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SearchTextNoRowHolds,
+                         testing::Values(LongText{"Ascii8192", QString(8192, QLatin1Char('a'))},
+                                         LongText{"Ascii32767", QString(32767, QLatin1Char('a'))},
+                                         LongText{"Euro21846", QString(21846, QChar(0x20AC))},
+                                         LongText{"Emoji", QStringLiteral("Jo\U0001F600o")},
+                                         LongText{"Cjk", QStringLiteral("\u738B")}),
+                         [](const testing::TestParamInfo<LongText>& c) { return std::string(c.param.name); });
+
+TEST_F(DataSetTest, OnlyASearchTextListsNothingForCharactersTheColumnLacks) {
+    db::DataSet set(tr_);
+    set.setSql(QStringLiteral("select id from cli where nome containing :p"));
+    set.setParam(QStringLiteral("p"), QStringLiteral("Jo\U0001F600o"));  // an ordinary value: the server's error
+    try {
+        set.open();
+        ADD_FAILURE() << "expected the server to refuse the text";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("transliterate"))) << e.what();
+    }
+    set.setSearchParam(QStringLiteral("p"), QStringLiteral("Jo\U0001F600o"));
+    set.open();
+    EXPECT_EQ(set.rowCount(), 0);
+    set.close();
+    set.setSearchParam(QStringLiteral("p"), QStringLiteral("CONCEIÇÃO"));  // accents WIN1252 has still match
+    set.open();
+    EXPECT_EQ(set.rowCount(), 1);
+}
+
+// Texts past what the column or a VARCHAR holds reach the server whole: a like pattern that long still
+// finds its row, and a blob keeps every character.
+class LongPatternSentWhole : public DataSetTest, public testing::WithParamInterface<int> {};
+
+TEST_P(LongPatternSentWhole, StillFindsItsRow) {
+    db::DataSet set(tr_);
+    set.setSql(QStringLiteral("select id from cli where upper(nome) like :p"));
+    set.setSearchParam(QStringLiteral("p"), QString(GetParam(), QLatin1Char('%')) + QStringLiteral("JOÃO%"));
+    set.open();
+    ASSERT_EQ(set.rowCount(), 1);
+    EXPECT_EQ(set.asInteger(0, 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongPatternSentWhole, testing::Values(100, 9000, 70000));
+
+class LongTextStoredWhole : public DataSetTest, public testing::WithParamInterface<LongText> {};
+
+TEST_P(LongTextStoredWhole, InABlobColumn) {
+    const QString text = GetParam().text;
+    run(tr_, QStringLiteral("update cli set obs = :obs where id = 2"), {{"obs", text}});
+    db::DataSet back(tr_);
+    back.setSql(QStringLiteral("select obs from cli where id = 2"));
+    back.open();
+    EXPECT_TRUE(QString::fromUtf8(back.blob(0, 0)) == text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, LongTextStoredWhole,
+                         testing::Values(LongText{"Ascii8192", QString(8192, QLatin1Char('a'))},
+                                         LongText{"Ascii70000", QString(70000, QLatin1Char('a'))},
+                                         LongText{"Euro21846", QString(21846, QChar(0x20AC))}),
+                         [](const testing::TestParamInfo<LongText>& c) { return std::string(c.param.name); });
+
+TEST_F(DataSetTest, ATextThatCannotBeSentFailsAndNeverBecomesNull) {
+    const QString tooLong(40000, QChar(0x20AC));
+    try {
+        run(tr_, QStringLiteral("insert into idx (id, descricao) values (5, :d)"), {{"d", tooLong}});
+        ADD_FAILURE() << "expected an error";
+    } catch (const db::Error& e) {
+        EXPECT_FALSE(e.text().isEmpty());
+    }
+    try {
+        run(tr_, QStringLiteral("update cli set flag = 1 where id = :p"), {{"p", QString(70000, QLatin1Char('1'))}});
+        ADD_FAILURE() << "expected an error";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The text given for :P is too long to send (70000 characters)"));
+    }
+    db::DataSet check(tr_);
+    check.setSql(QStringLiteral("select (select count(*) from idx), (select sum(flag) from cli) from rdb$database"));
+    check.open();
+    EXPECT_EQ(check.asInteger(0, 0), 0);
+    EXPECT_EQ(check.asInteger(0, 1), 0);
+}
+
 TEST_F(DataSetTest, RepeatedColumnNamesTakeSuffixesAndLookupsResolveByKey) {
     db::DataSet clientes(tr_);
     clientes.setSql(QStringLiteral("select * from cli"));
