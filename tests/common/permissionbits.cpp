@@ -1,8 +1,12 @@
 #include "permissionbits.h"
 
+#include <grp.h>
 #include <linux/capability.h>
+#include <pwd.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -22,6 +26,16 @@ void capabilities(__user_cap_data_struct (&data)[2], bool set) {
 }  // namespace
 
 PermissionBitsHold::PermissionBitsHold() {
+    if (const passwd* account = ::getpwnam("firebird"); account && ::geteuid() == 0) {
+        const int count = ::getgroups(0, nullptr);
+        groups_.resize(static_cast<std::size_t>(std::max(count, 0)));
+        if (count >= 0 && ::getgroups(count, groups_.data()) == count &&
+            std::find(groups_.begin(), groups_.end(), account->pw_gid) == groups_.end()) {
+            std::vector<gid_t> with = groups_;
+            with.push_back(account->pw_gid);
+            groupsChanged_ = ::setgroups(with.size(), with.data()) == 0;
+        }
+    }
     __user_cap_data_struct data[2]{};
     capabilities(data, false);
     effective_[0] = data[0].effective;
@@ -40,6 +54,7 @@ PermissionBitsHold::~PermissionBitsHold() {
     } catch (const std::runtime_error&) {
         // The permitted set still holds them; nothing else to do from a destructor.
     }
+    if (groupsChanged_) ::setgroups(groups_.size(), groups_.data());
 }
 
 }  // namespace testsupport
