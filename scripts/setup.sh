@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth
+  cups-daemon
 )
 
 install_missing() {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QString>
 
+#include "impressorateste.h"
+
 namespace {
 
 QtMessageHandler handlerPadrao = nullptr;
@@ -20,6 +22,8 @@ void filtrarMensagens(QtMsgType tipo, const QMessageLogContext& contexto, const 
 int main(int argc, char** argv) {
     handlerPadrao = qInstallMessageHandler(filtrarMensagens);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No print system but the tests' own: without it running the window sees no printer at all.
+    testsupport::ImpressoraTeste::apontarCliente();
     testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     // Tests close windows on purpose; that must not end the application.
