@@ -26,10 +26,12 @@ void TfPrincipal::SpeedButton1Click() {
 }
 
 void TfPrincipal::SpeedButton2Click() {
-    // A failed print ends here: the status is written only after the dispatcher returned.
+    // Noted first: a pass may run inside the print dialog and move the list. A failed print ends here,
+    // before the status.
+    const printing::DocumentoLista documento = impressao().documentoAtual();
     impressao().imprimir = true;
     SpeedButton1Click();
-    impressao().imprimirstatus();
+    impressao().imprimirstatus(documento);
 }
 
 void TfPrincipal::CheckBox2Click() {

@@ -11,6 +11,7 @@
 #include "db/transaction.h"
 #include "printing/acrescimos.h"
 #include "printing/dadosrelatorio.h"
+#include "printing/nomedocumento.h"
 #include "printing/querytexts.h"
 #include "printing/saidarelatorio.h"
 #include "printing/textoparcelas.h"
@@ -27,10 +28,13 @@ const QString kConfig = QStringLiteral("Config");
 
 Impressao::Impressao(ContextoImpressao contexto) : c_(std::move(contexto)) {}
 
-qint64 Impressao::idDocumentoAtual() const {
-    const QVariant id = c_.qryNfSaidaGrade.value(QStringLiteral("ID_NFVENDA"));
+qint64 Impressao::idDocumento(const QVariant& id) {
     if (id.isNull()) throw std::runtime_error("Could not convert variant of type (Null) into type (Integer)");
     return id.toLongLong();
+}
+
+DocumentoLista Impressao::documentoAtual() const {
+    return {c_.qryNfSaidaGrade.value(QStringLiteral("ID_NFVENDA")), c_.qryNfSaidaGrade.asString(QStringLiteral("FIM"))};
 }
 
 void Impressao::imprimirdocs() {
@@ -47,13 +51,14 @@ void Impressao::executar() {
     const ConfiguracaoImpressao config = ConfiguracaoImpressao::ler(
         [this](const QString& chave) { return c_.ini.readString(kConfig, chave, QString()); });
 
-    const QString fim = c_.qryNfSaidaGrade.asString(QStringLiteral("FIM"));
-    const EscolhaModelo escolha = escolherModelo(fim, config);
+    const DocumentoLista documento = documentoAtual();
+    const EscolhaModelo escolha = escolherModelo(documento.fim, config);
     const bool orcamento = usaOrcamento(escolha.consulta);
     db::DataSet& consulta = orcamento ? d.qryOrcamento : d.qryNfSaida;
     consulta.close();
     consulta.setSql(textoConsulta(escolha.consulta));
-    consulta.setParam(QStringLiteral("codigo"), idDocumentoAtual());
+    const qint64 id = idDocumento(documento.id);
+    consulta.setParam(QStringLiteral("codigo"), id);
     consulta.open();
 
     if (escolha.arquivo.isEmpty() || escolha.saida == Saida::Nenhuma) return;
@@ -61,13 +66,16 @@ void Impressao::executar() {
     report::Report& rel = c_.fRelPadrao;
     rel.loadFromFile(QDir(c_.pastaRel).filePath(escolha.arquivo));
     aplicar(escolha, config, consulta, orcamento);
+    rel.setDocumentName(nomeDocumento(documento.fim, c_.qryNfSaidaGrade.asInteger(QStringLiteral("NF_NUMERO")), id));
 
     if (!imprimir) {
         c_.saida.visualizar(rel);
         return;
     }
+    // The load has switched silent mode off and brought back the template's own dialog option, so
+    // only this print's box decides.
     if (escolha.saida == Saida::Padrao && !(c_.selecionarImpressora && c_.selecionarImpressora())) {
-        // Straight to the printer: no dialog, no windows of the engine's own. Silent mode stays on.
+        // Straight to the printer: no dialog, no windows of the engine's own.
         rel.setSilent(true);
         rel.setShowPrintDialog(false);
     }
@@ -80,16 +88,18 @@ void Impressao::aplicar(const EscolhaModelo& escolha, const ConfiguracaoImpressa
     auto coluna = [&](const QString& nome) { return consulta.fieldIndex(nome); };
     for (Acrescimo a : escolha.acrescimos) {
         switch (a) {
-            case Acrescimo::VarMostAp: rel.setVariable(QStringLiteral("varmostap"), config.zrMosApTotal); break;
+            case Acrescimo::VarMostAp:
+                rel.setVariable(QStringLiteral("varmostap"), config.zrMosApTotal);
+                break;
             case Acrescimo::TextoParcelas: {
                 QString texto;
                 // An order's receivables are not in the sales receivables: an "OR" document sharing its
                 // number with a sales document must not print that document's installments.
                 if (!orcamento) {
-                    texto = MontarParcelasContaReceber(
-                        consulta.asInteger(0, coluna(escolha.colunaId)), consulta.asMoney(0, coluna(escolha.colunaTotal)),
-                        consulta.asString(0, coluna(escolha.colunaFormaPag)),
-                        consulta.value(0, coluna(escolha.colunaEmissao)).toDateTime());
+                    texto = MontarParcelasContaReceber(consulta.asInteger(0, coluna(escolha.colunaId)),
+                                                       consulta.asMoney(0, coluna(escolha.colunaTotal)),
+                                                       consulta.asString(0, coluna(escolha.colunaFormaPag)),
+                                                       consulta.value(0, coluna(escolha.colunaEmissao)).toDateTime());
                 }
                 if (report::TextObject* memo = rel.findTextObject(QStringLiteral("MemoParcelas"))) {
                     memo->setText(texto);
@@ -107,7 +117,9 @@ void Impressao::aplicar(const EscolhaModelo& escolha, const ConfiguracaoImpressa
             }
             case Acrescimo::PaginaMatricial: {
                 const PaginaMatricial p = lerPaginaMatricial(
-                    [this](const QString& chave, const QString& padrao) { return c_.ini.readString(kConfig, chave, padrao); },
+                    [this](const QString& chave, const QString& padrao) {
+                        return c_.ini.readString(kConfig, chave, padrao);
+                    },
                     c_.locale);
                 if (report::Page* page = rel.findPage(QStringLiteral("Page1"))) {
                     page->setLeftMargin(p.margemEsquerda);
@@ -135,16 +147,21 @@ QString Impressao::MontarParcelasContaReceber(qint64 AIdNfVenda, Money ATotal, c
     consulta.setParam(QStringLiteral("id"), AIdNfVenda);
     consulta.open();
     QList<Parcela> parcelas;
-    for (int r = 0; r < consulta.rowCount(); ++r) parcelas.append({consulta.value(r, 0).toDate(), consulta.asMoney(r, 1)});
+    for (int r = 0; r < consulta.rowCount(); ++r)
+        parcelas.append({consulta.value(r, 0).toDate(), consulta.asMoney(r, 1)});
     return montarTextoParcelas(AFormaPag, ATotal, ADataEmissao.date(), parcelas, c_.locale);
 }
 
 void Impressao::imprimirstatus() {
+    imprimirstatus(documentoAtual());
+}
+
+void Impressao::imprimirstatus(const DocumentoLista& documento) {
     db::Statement status(c_.tr);
-    const bool orcamento = ehOrcamento(c_.qryNfSaidaGrade.asString(QStringLiteral("FIM")));
-    status.setSql(orcamento ? QStringLiteral("update tb_pedido_venda set statusimp = 1 where id_pedido = :id")
-                            : QStringLiteral("update tb_nfvenda set statusimp = 1 where id_nfvenda = :id"));
-    status.setParam(QStringLiteral("id"), idDocumentoAtual());
+    status.setSql(ehOrcamento(documento.fim)
+                      ? QStringLiteral("update tb_pedido_venda set statusimp = 1 where id_pedido = :id")
+                      : QStringLiteral("update tb_nfvenda set statusimp = 1 where id_nfvenda = :id"));
+    status.setParam(QStringLiteral("id"), idDocumento(documento.id));
     status.execute();
     if (c_.tr.isActive()) c_.tr.commitRetaining();
     c_.qryNfSaidaGrade.close();
@@ -166,13 +183,13 @@ void Impressao::Timer1Timer() {
             ++linha;
             continue;
         }
-        const QVariant id = lista.value(QStringLiteral("ID_NFVENDA"));
-        const QString fim = lista.asString(QStringLiteral("FIM"));
-        imprimirstatus();
-        // The list was reopened; find the document again by identifier and kind together, since an
-        // order and a sales document may share an identifier.
-        if (!lista.locate(QStringList{QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")}, {id, fim})) {
-            ++linha;  // no longer listed (changed elsewhere meanwhile): pass over it
+        const DocumentoLista documento = documentoAtual();
+        imprimirstatus(documento);
+        // The list was reopened; find the document again by identifier and kind together.
+        if (!lista.locate(QStringList{QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")},
+                          {documento.id, documento.fim})) {
+            // No longer listed (changed or removed elsewhere meanwhile): only it is passed over. The
+            // row now at its place moved up into it and has not been looked at yet.
             continue;
         }
         linha = lista.currentRow();

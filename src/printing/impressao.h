@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 #include "printing/money.h"
@@ -30,9 +31,16 @@ struct ContextoImpressao {
     report::Report& fRelPadrao;
     db::Transaction& tr;
     SaidaRelatorio& saida;
-    QString pastaRel;                          // the templates' folder ("rel" beside the program)
+    QString pastaRel;                            // the templates' folder ("rel" beside the program)
     std::function<bool()> selecionarImpressora;  // "Selecionar Impressora" is ticked
     QLocale locale = QLocale::system();
+};
+
+// A document of the list as noted from its row. Identifier and kind name it together: an order and a
+// sales document may share an identifier.
+struct DocumentoLista {
+    QVariant id;  // ID_NFVENDA; null when the list had no current row
+    QString fim;  // FIM
 };
 
 // Previewing and printing the current document, recording it as printed, and the automatic pass.
@@ -47,6 +55,10 @@ public:
     void imprimirdocs();
     // Records the current document as printed, commits, and reopens the list.
     void imprimirstatus();
+    // The same for a document noted earlier, wherever the list stands now: "Imprimir" records the
+    // document it printed even when a pass moved the list while its print dialog waited.
+    void imprimirstatus(const DocumentoLista& documento);
+    DocumentoLista documentoAtual() const;
     // One automatic pass: every listed document not yet printed is recorded and printed.
     // A tick that comes while a pass is running (inside a print dialog, say) is skipped.
     void Timer1Timer();
@@ -59,8 +71,9 @@ public:
 
 private:
     void executar();
-    qint64 idDocumentoAtual() const;
-    void aplicar(const EscolhaModelo& escolha, const ConfiguracaoImpressao& config, db::DataSet& consulta, bool orcamento);
+    static qint64 idDocumento(const QVariant& id);
+    void aplicar(const EscolhaModelo& escolha, const ConfiguracaoImpressao& config, db::DataSet& consulta,
+                 bool orcamento);
 
     ContextoImpressao c_;
     bool passando_ = false;

@@ -29,7 +29,13 @@ void Report::clear() {
     prepared.clear();
     messages_.clear();
     prepared_ = false;
+    silent_ = false;
     fileName_.clear();
+    documentName_.clear();
+}
+
+QString Report::documentName() const {
+    return documentName_.isEmpty() ? QFileInfo(fileName_).completeBaseName() : documentName_;
 }
 
 void Report::loadFromFile(const QString& path) {

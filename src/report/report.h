@@ -24,6 +24,10 @@ public:
     void loadFromData(const QByteArray& xml, const QString& sourceName);
     void clear();
     QString fileName() const { return fileName_; }
+    // The name a print job carries in the printer's queue ("Pedido 2003"); the template's file name
+    // until the caller names it. Every load forgets it.
+    void setDocumentName(const QString& name) { documentName_ = name; }
+    QString documentName() const;
 
     // Sources stay registered across loads; the engine never closes them.
     void registerDataSource(const QString& name, DataSource* source);
@@ -51,7 +55,8 @@ public:
     void setShowPrintDialog(bool on) { template_.printOptions.showDialog = on; }
     bool showPrintDialog() const { return template_.printOptions.showDialog; }
     bool previewModal() const { return template_.printOptions.modal; }
-    // Silent: the engine shows no windows of its own; errors reach the caller as exceptions.
+    // Silent: the engine shows no windows of its own; errors reach the caller as exceptions. Every load
+    // switches it off again, so one straight print does not decide how the next report prints.
     void setSilent(bool on) { silent_ = on; }
     bool silent() const { return silent_; }
 
@@ -71,6 +76,7 @@ private:
     QHash<QString, DataSource*> sources_;
     QLocale locale_;
     QString fileName_;
+    QString documentName_;
     PreparedPages prepared;
     QStringList messages_;
     bool prepared_ = false;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMap>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "browser/pesquisadocumentos.h"
 #include "db/connection.h"
@@ -19,6 +20,7 @@
 #include "printing/impressao.h"
 #include "printing/querytexts.h"
 #include "printing/saidarelatorio.h"
+#include "printingtestutil.h"
 #include "report/pdfoutput.h"
 #include "report/report.h"
 #include "testdatabase.h"
@@ -44,6 +46,7 @@ struct Registro {
     QString arquivo;
     bool silencioso = false;
     bool dialogo = false;
+    QString nome;  // the print job's name
     qint64 documentoNfSaida = -1;
     qint64 documentoOrcamento = -1;
     QString textos;  // every text of every prepared page, one per line
@@ -57,6 +60,8 @@ public:
 
     printing::DadosRelatorio& dados;
     QList<Registro> registros;
+    // Runs after each print is recorded, as if while it was going out.
+    std::function<void()> aoImprimir;
 
 private:
     static qint64 id(const db::DataSet& ds) {
@@ -69,12 +74,14 @@ private:
         g.arquivo = QFileInfo(r.fileName()).fileName();
         g.silencioso = r.silent();
         g.dialogo = r.showPrintDialog();
+        g.nome = r.documentName();
         g.documentoNfSaida = id(dados.qryNfSaida);
         g.documentoOrcamento = id(dados.qryOrcamento);
         for (const report::PreparedPage& page : r.preparedPages())
             for (const report::TextItem* item : page.texts())
                 if (!item->text.isEmpty()) g.textos += item->text + QLatin1Char('\n');
         registros.append(g);
+        if (impresso && aoImprimir) aoImprimir();
     }
 };
 
@@ -409,19 +416,52 @@ TEST_F(ImpressaoTest, PrintingGoesSilentlyToThePrinterUnlessThePrinterIsChosenOr
     EXPECT_FALSE(gravador_.registros.last().dialogo);
     EXPECT_FALSE(impressao_.imprimir);
 
-    // A plain template keeps its own print options: the dialog comes back with the load.
+    // A plain template keeps its own print options: the dialog comes back with the load, and silent
+    // mode stays off.
     config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Pedido/Parcelas"));
     impressao_.imprimir = true;
     impressao_.imprimirdocs();
     EXPECT_EQ(gravador_.registros.last().arquivo, QStringLiteral("nfsaidaparcelas.fr3"));
-    EXPECT_EQ(gravador_.registros.last().dialogo, relatorio_.reportTemplate().printOptions.showDialog);
+    EXPECT_TRUE(gravador_.registros.last().dialogo);
+    EXPECT_FALSE(gravador_.registros.last().silencioso);
 
-    selecionarImpressora_ = true;
+    // After a print straight to the printer, a ticked box asks for the printer again.
     config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Grande"));
     impressao_.imprimir = true;
     impressao_.imprimirdocs();
+    ASSERT_TRUE(gravador_.registros.last().silencioso);
+    selecionarImpressora_ = true;
+    impressao_.imprimir = true;
+    impressao_.imprimirdocs();
     EXPECT_TRUE(gravador_.registros.last().dialogo);
+    EXPECT_FALSE(gravador_.registros.last().silencioso);
 }
+
+struct CasoNome {
+    const char* nome;
+    qint64 id;
+    const char* fim;
+    const char* esperado;
+};
+
+class NomeDoTrabalho : public ImpressaoTest, public testing::WithParamInterface<CasoNome> {};
+
+TEST_P(NomeDoTrabalho, NamesThePrintJobAfterTheDocument) {
+    config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Grande"));
+    config(QStringLiteral("modorc"), QStringLiteral("NORMAL"));
+    documento(GetParam().id, GetParam().fim);
+    impressao_.imprimir = true;
+    impressao_.imprimirdocs();
+    ASSERT_EQ(gravador_.registros.size(), 1);
+    EXPECT_EQ(gravador_.registros[0].nome, QString::fromUtf8(GetParam().esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(Documentos, NomeDoTrabalho,
+                         testing::Values(CasoNome{"pedido", 3, "GR", "Pedido 2003"},
+                                         CasoNome{"orcamento", 125, "OR", "Orçamento 307"},
+                                         CasoNome{"nota", 126, "NF", "NF 5126"},
+                                         CasoNome{"without_a_number_its_identifier", 122, "GR", "Pedido 122"}),
+                         testutil::NomeDoCaso());
 
 TEST_F(ImpressaoTest, StatusGoesToTheTableOfTheKind) {
     documento(129, "OR");
@@ -462,6 +502,29 @@ TEST_F(ImpressaoTest, TheAutomaticPassPrintsEachNewDocumentOnceNewestFirst) {
 
     impressao_.Timer1Timer();
     EXPECT_EQ(gravador_.registros.size(), 6);  // nothing new
+}
+
+TEST_F(ImpressaoTest, ADocumentThatLeftTheListIsTheOnlyOneThePassPassesOver) {
+    config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Grande"));
+    config(QStringLiteral("modorc"), QStringLiteral("NORMAL"));
+    // While the third new document prints, Norvo removes the fourth, 128: the pass has already read
+    // it from the list, and finds it gone once its status is written.
+    gravador_.aoImprimir = [this] {
+        if (gravador_.registros.size() != 3) return;
+        db::Connection norvo;
+        norvo.configure({banco_.database(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+        db::Transaction t(norvo, db::Transaction::Kind::Default);
+        db::Statement s(t);
+        s.setSql(QStringLiteral("delete from tb_nfvenda where id_nfvenda = 128"));
+        s.execute();
+        t.commit();
+    };
+    impressao_.Timer1Timer();
+    QList<qint64> impressos;
+    for (const Registro& r : gravador_.registros)
+        impressos.append(r.arquivo == QLatin1String("orcamento.fr3") ? r.documentoOrcamento : r.documentoNfSaida);
+    EXPECT_EQ(impressos, (QList<qint64>{130, 129, 129, 127, 50}));
+    EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 127), 1);
 }
 
 TEST_F(ImpressaoTest, ALockedDocumentFailsThePassAtOnceAndIsRetriedByTheNext) {

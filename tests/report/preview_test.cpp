@@ -122,13 +122,45 @@ TEST_F(Preview, KeepsItsPagesWhenTheReportIsPreparedAgain) {
     EXPECT_FALSE(w.grab().isNull());
 }
 
-TEST(PrintWithDialog, SilentModeHandsErrorsToTheCaller) {
+// A print that did not go out must never pass for one that did: silent or not, with the dialog or
+// without, the caller hears of it.
+struct FailedPrint {
+    const char* name;
+    bool silent;
+    bool dialog;
+};
+
+class PrintWithDialogFails : public ::testing::TestWithParam<FailedPrint> {};
+
+TEST_P(PrintWithDialogFails, WithoutAPrinterTheCallerHearsOfIt) {
     if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
     TemplateFiles files;
     auto r = files.load(reportXml(R"(<TfrxMemoView Name="M" Text="x"/>)"));
+    r->setSilent(GetParam().silent);
+    r->setShowPrintDialog(GetParam().dialog);
+    try {
+        printWithDialog(*r, nullptr);
+        FAIL() << "a print without a printer must fail";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), PrinterOutput::noPrinterMessage());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PrintWithDialogFails,
+                         ::testing::Values(FailedPrint{"silent", true, false},
+                                           FailedPrint{"straight_not_silent", false, false},
+                                           FailedPrint{"through_the_dialog", false, true}),
+                         [](const ::testing::TestParamInfo<FailedPrint>& c) { return std::string(c.param.name); });
+
+TEST(Report, ALoadSwitchesSilentModeOffAndForgetsTheDocumentName) {
+    TemplateFiles files;
+    auto r = files.load(reportXml(R"(<TfrxMemoView Name="M" Text="x"/>)"));
     r->setSilent(true);
-    r->setShowPrintDialog(false);
-    EXPECT_THROW(printWithDialog(*r, nullptr), Error);
+    r->setDocumentName(QStringLiteral("Pedido 2003"));
+    EXPECT_EQ(r->documentName(), QStringLiteral("Pedido 2003"));
+    r->loadFromFile(files.write("outro.fr3", reportXml(R"(<TfrxMemoView Name="M" Text="y"/>)").toUtf8()));
+    EXPECT_FALSE(r->silent());
+    EXPECT_EQ(r->documentName(), QStringLiteral("outro"));  // not the template's whole path
 }
 
 TEST(PrintWithDialog, EmptyReportSendsNothing) {

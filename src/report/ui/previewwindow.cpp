@@ -26,7 +26,12 @@ constexpr double kZoomStep = 1.25;
 }  // namespace
 
 PreviewWindow::PreviewWindow(Report& report, QWidget* parent)
-    : QDialog(parent), report_(report), pages_(report.preparedPages()) {
+    : QDialog(parent),
+      pages_(report.preparedPages()),
+      printer_(report.printOptions().printer),
+      documentName_(report.documentName()),
+      fileBaseName_(QFileInfo(report.fileName()).completeBaseName()),
+      silent_(report.silent()) {
     setWindowTitle(QStringLiteral("Visualização"));
     setAccessibleName(QStringLiteral("Visualização"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -169,14 +174,14 @@ void PreviewWindow::updateControls() {
 void PreviewWindow::print() {
     // A print started here is the engine's own: always through the print dialog, errors in a message box.
     try {
-        printPagesWithDialog(pages_, report_.printOptions().printer, report_.fileName(), this);
+        printPagesWithDialog(pages_, printer_, documentName_, this);
     } catch (const Error& e) {
         QMessageBox::critical(this, QString(), e.text());
     }
 }
 
 void PreviewWindow::saveAsPdf() {
-    QString suggestion = QFileInfo(report_.fileName()).completeBaseName();
+    QString suggestion = fileBaseName_;
     if (suggestion.isEmpty()) suggestion = QStringLiteral("relatorio");
     const QString path = QFileDialog::getSaveFileName(
         this, QStringLiteral("Salvar PDF"), suggestion + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
@@ -186,11 +191,11 @@ void PreviewWindow::saveAsPdf() {
 bool PreviewWindow::savePdfTo(const QString& path) {
     try {
         PdfOutput out(path);
-        out.setTitle(QFileInfo(report_.fileName()).completeBaseName());
+        out.setTitle(documentName_);
         out.write(pages_);
         return true;
     } catch (const Error& e) {
-        if (report_.silent()) throw;
+        if (silent_) throw;
         QMessageBox::critical(this, QString(), e.text());
         return false;
     }

@@ -14,7 +14,7 @@ class PageView;
 class Report;
 
 // The engine's preview: the prepared pages with zoom, fit to width, page navigation, "Imprimir" (through
-// the print dialog) and "Salvar PDF". It shows the pages prepared when it was opened.
+// the print dialog) and "Salvar PDF". It shows and prints the pages prepared when it was opened.
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
@@ -48,9 +48,13 @@ private:
     QToolButton* addButton(const QString& text, const QString& tip);
     void updateControls();
 
-    Report& report_;
-    // A copy: the report may be prepared again (a timer's print) while this window is open.
+    // Copies, all taken at opening: the report may be loaded and prepared again (a timer's print) while
+    // this window is open, and what it shows and prints stays the document it was opened on.
     PreparedPages pages_;
+    QString printer_;
+    QString documentName_;
+    QString fileBaseName_;
+    bool silent_ = false;
     PageView* view_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLabel* pageLabel_ = nullptr;

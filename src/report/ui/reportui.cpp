@@ -12,15 +12,14 @@
 namespace report {
 namespace {
 
-// Outside silent mode an engine error is the engine's to show; in silent mode it is the caller's.
+// Outside silent mode a preview's error is the engine's to show; in silent mode it is the caller's.
 template <typename F>
-auto guarded(Report& report, QWidget* parent, F&& f) -> decltype(f()) {
+void guarded(Report& report, QWidget* parent, F&& f) {
     try {
-        return f();
+        f();
     } catch (const Error& e) {
         if (report.silent()) throw;
         QMessageBox::critical(parent, QString(), e.text());
-        return decltype(f())();
     }
 }
 
@@ -58,18 +57,19 @@ void showPreview(Report& report, QWidget* parent) {
 }
 
 bool printWithDialog(Report& report, QWidget* parent) {
-    return guarded(report, parent, [&]() -> bool {
-        report.prepare();
-        // An empty report (a template that is not there) has nothing to send anywhere.
-        if (report.preparedPages().empty()) return true;
-        if (!report.showPrintDialog() || report.silent()) {
-            PrinterOutput out(report.printOptions().printer);
-            out.setDocumentName(report.fileName());
-            report.print(out);
-            return true;
-        }
-        return printPagesWithDialog(report.preparedPages(), report.printOptions().printer, report.fileName(), parent);
-    });
+    report.prepare();
+    // An empty report (a template that is not there) has nothing to send anywhere.
+    if (report.preparedPages().empty()) return true;
+    if (!report.showPrintDialog() || report.silent()) {
+        PrinterOutput out(report.printOptions().printer);
+        out.setDocumentName(report.documentName());
+        report.print(out);
+        return true;
+    }
+    // The dialog waits with the event loop running, and a timer may load and prepare other documents
+    // in this same report meanwhile: what the operator accepts is this run's own copy.
+    const PreparedPages pages = report.preparedPages();
+    return printPagesWithDialog(pages, report.printOptions().printer, report.documentName(), parent);
 }
 
 }  // namespace report
