@@ -36,6 +36,7 @@
 #include "printing/impressao.h"
 #include "report/error.h"
 #include "report/report.h"
+#include "settings/ufrmconfig.h"
 
 namespace app {
 

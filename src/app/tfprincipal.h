@@ -44,6 +44,10 @@ class Report;
 
 class SaidaJanela;
 
+namespace settings {
+class TfrmConfig;
+}
+
 namespace app {
 
 class KeyPreview;
@@ -173,6 +177,9 @@ public:
     std::unique_ptr<report::Report> fRelPadrao;
     // Preview, print, print status and the automatic pass; its flag `imprimir` makes the next run print.
     printing::Impressao& impressao();
+
+    // The settings dialog while it is open.
+    std::unique_ptr<settings::TfrmConfig> frmConfig;
 
     // Menus.
     QMenu* Arquivo1 = nullptr;
