@@ -95,8 +95,9 @@ QVariantList lookups(const Documento& d, const Item* item) {
             textoOuNulo(c.comercial), textoOuNulo(c.contato),  item ? QVariant(item->descricao.left(100)) : QVariant()};
 }
 
-// One row per item and lot, the header and the per-document sums repeated on every row; a document
-// without items is one row whose item and sum columns are empty, as the left joins give it.
+// One row per item (with its lot, when it has one), the header and the per-document sums repeated on
+// every row; a document without items is one row whose item and sum columns are empty, as the left
+// joins give it.
 std::unique_ptr<TabelaMemoria> linhasVenda(const Documento& d) {
     QStringList campos = {"ID_NFVENDA",    "NF_NUMERO",      "NF_MODELO",
                           "DT_EMISSAO",    "DESCRICAO",      "NOME",
@@ -630,5 +631,57 @@ TEST_P(ModeloNoPapelTest, ADocumentWithoutItemsOrClientPrintsNoPhantoms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ModeloNoPapelTest, ::testing::ValuesIn(testutil::kModelos), testutil::NomeDoCaso());
+
+// ---------------------------------------------------------------- receipt rolls
+
+// The 80 mm receipts print on a roll that the printer cuts after the last line: one sheet, as long as
+// what it holds and its margins, for a short receipt as for a long one.
+class RoloTest : public ModeloNoPapelTest {
+protected:
+    void esperarUmaFolhaDoTamanhoDoConteudo() {
+        const report::PreparedPages& folhas = relatorio_.preparedPages();
+        ASSERT_EQ(folhas.size(), 1u);
+        double fundo = 0;  // the lowest ink on the sheet, in pixels
+        for (const report::PreparedItem& item : folhas[0].items) {
+            std::visit(
+                [&fundo](const auto& it) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(it)>, report::LineItem>)
+                        fundo = std::max({fundo, it.line.y1(), it.line.y2()});
+                    else
+                        fundo = std::max(fundo, it.rect.bottom());
+                },
+                item);
+        }
+        const report::Page* pagina = relatorio_.findPage("Page1");
+        ASSERT_NE(pagina, nullptr);
+        const double esperada = fundo * 25.4 / 96.0 + pagina->bottomMargin;
+        EXPECT_NEAR(folhas[0].sizeMm.height(), esperada, 1.0);
+    }
+};
+
+TEST_P(RoloTest, AShortReceiptEndsAfterItsLastLine) {
+    preparar(documentoComAcrescimos());
+    esperarUmaFolhaDoTamanhoDoConteudo();
+    EXPECT_LT(relatorio_.preparedPages()[0].sizeMm.height(), 200);
+}
+
+TEST_P(RoloTest, ALongReceiptStaysOnOneSheet) {
+    preparar(documentoComMuitosItens());
+    esperarUmaFolhaDoTamanhoDoConteudo();
+    EXPECT_GT(relatorio_.preparedPages()[0].sizeMm.height(), 297);
+}
+
+std::vector<CasoModelo> modelos(std::initializer_list<QLatin1String> arquivos) {
+    std::vector<CasoModelo> escolhidos;
+    for (const CasoModelo& caso : testutil::kModelos)
+        if (std::find(arquivos.begin(), arquivos.end(), QLatin1String(caso.arquivo)) != arquivos.end())
+            escolhidos.push_back(caso);
+    return escolhidos;
+}
+
+INSTANTIATE_TEST_SUITE_P(Receipts, RoloTest,
+                         ::testing::ValuesIn(modelos({QLatin1String("fRelVendaPdv.fr3"),
+                                                      QLatin1String("frelorcpdv.fr3")})),
+                         testutil::NomeDoCaso());
 
 }  // namespace
