@@ -319,6 +319,12 @@ qint64 DataSet::asMoney(int row, int col) const {
     return qRound64(value(row, col).toDouble() * 10000.0);
 }
 
+qint64 DataSet::asScaledInteger(int row, int col) const {
+    if (col < 0 || col >= columnCount_) return 0;
+    const char* p = cell(row, col);
+    return p ? rawInteger(fields_[static_cast<std::size_t>(col)].column, p) : 0;
+}
+
 QString DataSet::asString(int row, int col) const {
     const QVariant v = value(row, col);
     if (v.isNull()) return {};

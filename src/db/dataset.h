@@ -121,6 +121,8 @@ public:
     qint64 asInteger(int row, int col) const;
     double asDouble(int row, int col) const;
     qint64 asMoney(int row, int col) const;  // ten-thousandths
+    // An exact decimal as it is stored: the value times 10^-scale of its column (0 for NULL).
+    qint64 asScaledInteger(int row, int col) const;
     QString asString(int row, int col) const;
     QString displayText(int row, int col) const;
     QByteArray blob(int row, int col) const;

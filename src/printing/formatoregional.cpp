@@ -1,22 +1,12 @@
 #include "printing/formatoregional.h"
 
+#include "report/formatter.h"
+
 namespace printing {
 
 QString formatarValor(Money valor, const QLocale& locale) {
-    const bool negativo = valor < 0;
-    // Work on the magnitude as unsigned so the smallest money value has one.
-    const quint64 magnitude = negativo ? quint64(0) - quint64(valor) : quint64(valor);
-    quint64 centavos = magnitude / 100;
-    if (magnitude % 100 >= 50) ++centavos;
-    const quint64 inteiro = centavos / 100;
-    const quint64 fracao = centavos % 100;
-
-    QLocale agrupado = locale;
-    agrupado.setNumberOptions(agrupado.numberOptions() & ~QLocale::OmitGroupSeparator);
-    QString texto = agrupado.toString(inteiro) + agrupado.decimalPoint() + agrupado.toString(fracao / 10) +
-                    agrupado.toString(fracao % 10);
-    if (negativo && centavos != 0) texto.prepend(agrupado.negativeSign());
-    return texto;
+    // The report engine's own rounding, so the installment text and the templates never disagree.
+    return report::formatFloat(QStringLiteral("#,##0.00"), report::Value(report::Decimal(valor, 4)), locale);
 }
 
 QString separadorData(const QLocale& locale) {

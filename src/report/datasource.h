@@ -9,8 +9,9 @@ namespace report {
 // What a template reads through `dataset."FIELD"`. The program's data sets implement it (through a
 // thin adapter), tests use in-memory tables. The engine only reads: it never closes or moves a source.
 //
-// Values are typed QVariants: an invalid QVariant for NULL, qint64 for whole numbers, double for
-// decimals (exact decimals arrive already scaled), QString, QDate, QTime, QDateTime, QByteArray for blobs.
+// Values are typed QVariants: an invalid QVariant for NULL, qint64 for whole numbers, report::Decimal for
+// exact decimals (NUMERIC and DECIMAL columns: money must not pass through binary floating point), double
+// only for floating point columns, QString, QDate, QTime, QDateTime, QByteArray for blobs.
 class DataSource {
 public:
     virtual ~DataSource() = default;

@@ -51,13 +51,26 @@ double dateNumber(const Value& v) {
     }
 }
 
-int compare(const Value& a, const Value& b, const QLocale& locale) {
+// Both exact (whole numbers, decimals, booleans, numeric text): nullopt when either is not.
+std::optional<std::pair<Decimal, Decimal>> exactPair(const Value& a, const Value& b) {
+    if (a.isReal() || b.isReal() || a.isDateTime() || b.isDateTime()) return std::nullopt;
+    const std::optional<Decimal> x = a.isNull() ? Decimal() : a.toDecimal();
+    if (!x) return std::nullopt;
+    const std::optional<Decimal> y = b.isNull() ? Decimal() : b.toDecimal();
+    if (!y) return std::nullopt;
+    return std::make_pair(*x, *y);
+}
+
+}  // namespace
+
+int compareValues(const Value& a, const Value& b, const QLocale& locale) {
     if ((a.isNumber() || a.isDateTime() || a.data.typeId() == QMetaType::Bool) &&
         (b.isNumber() || b.isDateTime() || b.data.typeId() == QMetaType::Bool)) {
         if (a.isInteger() && b.isInteger()) {
             const qint64 x = a.toInt64(), y = b.toInt64();
             return x < y ? -1 : x > y ? 1 : 0;
         }
+        if (const auto e = exactPair(a, b)) return e->first.compare(e->second);
         const double x = dateNumber(a), y = dateNumber(b);
         return x < y ? -1 : x > y ? 1 : 0;
     }
@@ -67,6 +80,7 @@ int compare(const Value& a, const Value& b, const QLocale& locale) {
         const Value& t = a.isText() ? a : b;
         t.data.toString().trimmed().toDouble(&ok);
         if (ok) {
+            if (const auto e = exactPair(a, b)) return e->first.compare(e->second);
             const double x = a.toDouble(), y = b.toDouble();
             return x < y ? -1 : x > y ? 1 : 0;
         }
@@ -96,6 +110,27 @@ Value arithmetic(const QString& op, const Value& a, const Value& b, const QLocal
             return integer(op == QLatin1String("div") ? x / y : x % y);
         }
     }
+    if (const auto e = exactPair(a, b)) {
+        // Exact operands give an exact result; only a result beyond 64 bits falls back to a double.
+        const Decimal &x = e->first, &y = e->second;
+        std::optional<Decimal> r;
+        if (op == QLatin1String("+")) {
+            r = Decimal::add(x, y);
+        } else if (op == QLatin1String("-")) {
+            r = Decimal::subtract(x, y);
+        } else if (op == QLatin1String("*")) {
+            r = Decimal::multiply(x, y);
+        } else if (op == QLatin1String("/")) {
+            if (y.isZero()) runtimeError(QStringLiteral("division by zero"));
+            r = Decimal::divide(x, y);
+        } else if (op == QLatin1String("div") || op == QLatin1String("mod")) {
+            const qint64 xi = x.truncated(), yi = y.truncated();
+            if (yi == 0) runtimeError(QStringLiteral("division by zero"));
+            if (xi == std::numeric_limits<qint64>::min() && yi == -1) runtimeError(QStringLiteral("integer overflow"));
+            return integer(op == QLatin1String("div") ? xi / yi : xi % yi);
+        }
+        if (r) return Value(*r);
+    }
     const double x = a.isNull() ? 0 : (a.isDateTime() ? dateNumber(a) : a.toDouble());
     const double y = b.isNull() ? 0 : (b.isDateTime() ? dateNumber(b) : b.toDouble());
     if (op == QLatin1String("+")) {
@@ -121,6 +156,8 @@ Value arithmetic(const QString& op, const Value& a, const Value& b, const QLocal
     runtimeError(QStringLiteral("unknown operator %1").arg(op));
 }
 
+namespace {
+
 Value binary(const Node& n, EvaluationContext& c) {
     const QString& op = n.name;
     if (op == QLatin1String("and")) {
@@ -144,7 +181,7 @@ Value binary(const Node& n, EvaluationContext& c) {
             const bool same = a.isNull() && b.isNull();
             result = op == QLatin1String("=") ? same : op == QLatin1String("<>") ? !same : false;
         } else {
-            const int r = compare(a, b, c.locale());
+            const int r = compareValues(a, b, c.locale());
             if (op == QLatin1String("="))
                 result = r == 0;
             else if (op == QLatin1String("<>"))
@@ -194,7 +231,7 @@ Value call(const Node& n, EvaluationContext& c) {
     }
     if (f == QLatin1String("FORMATFLOAT")) {
         requireArgs(n, 2, 2);
-        return text(formatFloat(arg(0).toText(loc), arg(1).toDouble(), loc));
+        return text(formatFloat(arg(0).toText(loc), arg(1), loc));
     }
     if (f == QLatin1String("FORMATDATETIME")) {
         requireArgs(n, 2, 2);
@@ -236,7 +273,10 @@ Value call(const Node& n, EvaluationContext& c) {
     }
     if (f == QLatin1String("FLOATTOSTR")) {
         requireArgs(n, 1, 1);
-        return text(Value(QVariant(arg(0).toDouble())).toText(loc));
+        const Value v = arg(0);
+        if (!v.isReal())
+            if (const auto d = v.toDecimal()) return text(Value(*d).toText(loc));
+        return text(Value(QVariant(v.toDouble())).toText(loc));
     }
     if (f == QLatin1String("DATETOSTR")) {
         requireArgs(n, 1, 1);
@@ -247,13 +287,22 @@ Value call(const Node& n, EvaluationContext& c) {
         requireArgs(n, 1, 1);
         const Value v = arg(0);
         if (v.isInteger() && v.toInt64() != std::numeric_limits<qint64>::min()) return integer(std::abs(v.toInt64()));
+        if (v.isDecimal()) {
+            const Decimal d = v.data.value<Decimal>();
+            if (!d.isNegative()) return v;
+            if (const auto m = d.negated()) return Value(*m);
+        }
         return number(std::abs(v.toDouble()));
     }
     if (f == QLatin1String("ROUND")) {
+        // Half away from zero, like every other rounding of amounts in a report.
         requireArgs(n, 1, 1);
-        const double d = arg(0).toDouble();
+        const Value v = arg(0);
+        if (v.isInteger()) return v;
+        if (v.isDecimal()) return integer(v.data.value<Decimal>().toInt64());
+        const double d = v.toDouble();
         if (!std::isfinite(d) || std::abs(d) > 9.0e18) return number(d);
-        return integer(qint64(std::nearbyint(d)));  // ties to even, as the designer's Round does
+        return integer(qint64(std::llround(d)));
     }
     if (f == QLatin1String("DATE") && n.args.empty()) return Value(QVariant(QDate::currentDate()));
     if (f == QLatin1String("TIME") && n.args.empty()) return Value(QVariant(QTime::currentTime()));
@@ -291,6 +340,8 @@ Value evaluate(const Node& n, EvaluationContext& c) {
             if (n.name == QLatin1String("+")) return v;
             if (v.isNull()) return Value();
             if (v.isInteger() && v.toInt64() != std::numeric_limits<qint64>::min()) return integer(-v.toInt64());
+            if (v.isDecimal())
+                if (const auto m = v.data.value<Decimal>().negated()) return Value(*m);
             return number(-v.toDouble());
         }
         case Node::Type::Binary:

@@ -23,6 +23,12 @@ public:
 
 Value evaluate(const Node& node, EvaluationContext& context);
 
+// The operators on two values: `op` is "+", "-", "*", "/", "div" or "mod". Exact operands give an exact
+// result; doubles only come from doubles (or from a result beyond 64 bits).
+Value arithmetic(const QString& op, const Value& a, const Value& b, const QLocale& locale);
+// -1, 0 or 1; numbers compare as numbers (exactly when both are exact), other values as text.
+int compareValues(const Value& a, const Value& b, const QLocale& locale);
+
 bool isAggregateFunction(const QString& upperName);
 
 }  // namespace report

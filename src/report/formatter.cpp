@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <optional>
 
 namespace report {
 namespace {
@@ -10,14 +11,55 @@ QChar charAt(const QString& s, qsizetype i) {
     return i >= 0 && i < s.size() ? s[i] : QChar();
 }
 
-QString groupedFixed(double v, int decimals, bool grouping, const QLocale& locale) {
-    QLocale l = locale;
-    l.setNumberOptions(grouping ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
-    return l.toString(v, 'f', std::clamp(decimals, 0, 18));
+// A number as formats read it: exact whenever the value is (whole numbers, decimals, numeric text),
+// binary floating point only for doubles.
+struct Number {
+    std::optional<Decimal> exact;
+    double real = 0;
+
+    static Number of(const Value& v) {
+        Number n;
+        if (!v.isReal()) n.exact = v.toDecimal();
+        if (!n.exact) n.real = v.toDouble();
+        return n;
+    }
+    bool isFinite() const { return exact || std::isfinite(real); }
+    bool isZero() const { return exact ? exact->isZero() : real == 0; }
+    bool isNegative() const { return exact ? exact->isNegative() : real < 0; }
+    double toDouble() const { return exact ? exact->toDouble() : real; }
+    Number magnitude() const {
+        Number n = *this;
+        if (exact && exact->isNegative()) {
+            if (auto m = exact->negated())
+                n.exact = m;
+            else
+                n.exact.reset(), n.real = -exact->toDouble();
+        } else if (!exact) {
+            n.real = std::abs(real);
+        }
+        return n;
+    }
+    FixedDigits fixed(int decimals) const {
+        return exact ? fixedDigits(*exact, decimals) : fixedDigits(real, decimals);
+    }
+};
+
+// Fixed notation rounded half away from zero, with the locale's separators.
+QString groupedFixed(const Number& n, int decimals, bool grouping, const QLocale& locale, bool withSign = true) {
+    if (!n.isFinite()) return QString::number(n.real);
+    const FixedDigits f = n.fixed(std::clamp(decimals, 0, 18));
+    QString whole = f.whole;
+    if (grouping) {
+        const QString separator = locale.groupSeparator();
+        for (qsizetype at = whole.size() - 3; at > 0; at -= 3) whole.insert(at, separator);
+    }
+    QString out = withSign && f.negative ? locale.negativeSign() + whole : whole;
+    if (!f.fraction.isEmpty()) out += locale.decimalPoint() + f.fraction;
+    return out;
 }
 
 // One section of a FormatFloat picture, without its sign.
-QString formatFloatSection(const QString& section, double value, const QLocale& locale) {
+QString formatFloatSection(const QString& section, const Number& value, const QLocale& locale) {
     QString prefix, suffix;
     int intZeros = 0, minDec = 0, maxDec = 0;
     bool grouping = false, seenPoint = false, seenDigit = false, scientific = false;
@@ -76,7 +118,7 @@ QString formatFloatSection(const QString& section, double value, const QLocale& 
     if (scientific) {
         QLocale l = locale;
         l.setNumberOptions(QLocale::OmitGroupSeparator);
-        number = l.toString(value, 'E', maxDec);
+        number = l.toString(value.toDouble(), 'E', maxDec);
     } else {
         number = groupedFixed(value, maxDec, grouping, locale);
         // Optional decimals ('#') drop their trailing zeros.
@@ -112,24 +154,31 @@ QString formatFloatSection(const QString& section, double value, const QLocale& 
 
 }  // namespace
 
-QString formatFloat(const QString& picture, double value, const QLocale& locale) {
-    if (!std::isfinite(value)) return QString::number(value);
-    const QStringList sections = picture.split(QLatin1Char(';'));
+QString formatFloat(const QString& picture, const Value& v, const QLocale& locale) {
+    const Number value = Number::of(v);
+    if (!value.isFinite()) return QString::number(value.real);
     if (picture.isEmpty()) {
+        if (value.exact) return Value(*value.exact).toText(locale);
         QLocale l = locale;
         l.setNumberOptions(QLocale::OmitGroupSeparator);
-        return l.toString(value, 'g', 15);
+        return l.toString(value.real, 'g', 15);
     }
-    if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty()) return formatFloatSection(sections[2], 0, locale);
-    if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty())
-        return formatFloatSection(sections[1], -value, locale);
-    QString out = formatFloatSection(sections[0], std::abs(value), locale);
+    const QStringList sections = picture.split(QLatin1Char(';'));
+    if (value.isZero() && sections.size() >= 3 && !sections[2].isEmpty())
+        return formatFloatSection(sections[2], value, locale);
+    if (value.isNegative() && sections.size() >= 2 && !sections[1].isEmpty())
+        return formatFloatSection(sections[1], value.magnitude(), locale);
+    QString out = formatFloatSection(sections[0], value.magnitude(), locale);
     // A value that rounds to zero prints without its sign.
     bool anyDigit = false;
     for (QChar c : out)
         if (c.isDigit() && c != QLatin1Char('0')) anyDigit = true;
-    if (value < 0 && anyDigit) out.prepend(QLatin1Char('-'));
+    if (value.isNegative() && anyDigit) out.prepend(QLatin1Char('-'));
     return out;
+}
+
+QString formatFloat(const QString& picture, double value, const QLocale& locale) {
+    return formatFloat(picture, Value(QVariant(value)), locale);
 }
 
 QString formatDateTime(const QString& picture, const QDateTime& dt, const QLocale& locale) {
@@ -250,6 +299,7 @@ QString formatPercent(const QString& format, const Value& value, const QLocale& 
         }
         const QChar type = format[j].toLower();
         const double v = value.toDouble();
+        const int places = precision < 0 ? 2 : precision;
         QString piece;
         switch (type.unicode()) {
             case 'd':
@@ -258,18 +308,17 @@ QString formatPercent(const QString& format, const Value& value, const QLocale& 
                     piece = piece.rightJustified(precision, QLatin1Char('0'));
                 break;
             case 'n':
-                piece = groupedFixed(v, precision < 0 ? 2 : precision, true, locale);
+                piece = groupedFixed(Number::of(value), places, true, locale);
                 break;
             case 'f':
-                piece = groupedFixed(v, precision < 0 ? 2 : precision, false, locale);
+                piece = groupedFixed(Number::of(value), places, false, locale);
                 break;
             case 'm': {
-                const QString number = groupedFixed(std::abs(v), precision < 0 ? 2 : precision, true, locale);
-                const QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
-                piece = (v < 0 && number != groupedFixed(0, precision < 0 ? 2 : precision, true, locale)
-                             ? QStringLiteral("-")
-                             : QString()) +
-                        symbol + QLatin1Char(' ') + number;
+                const Number n = Number::of(value);
+                const QString number = groupedFixed(n, places, true, locale, false);
+                const bool negative = n.isFinite() && n.fixed(std::clamp(places, 0, 18)).negative;
+                piece = (negative ? QStringLiteral("-") : QString()) + locale.currencySymbol(QLocale::CurrencySymbol) +
+                        QLatin1Char(' ') + number;
                 break;
             }
             case 'e': {
@@ -304,9 +353,7 @@ QString formatPercent(const QString& format, const Value& value, const QLocale& 
 
 QString applyDisplayFormat(const DisplayFormat& format, const Value& value, const QLocale& locale, bool hideZeros) {
     if (value.isNull()) return QString();
-    if (hideZeros && (value.isNumber() || format.kind == DisplayFormat::Kind::Numeric) && value.isNumber() &&
-        value.toDouble() == 0)
-        return QString();
+    if (hideZeros && value.isNumber() && Number::of(value).isZero()) return QString();
     switch (format.kind) {
         case DisplayFormat::Kind::Numeric:
             if (!value.isNumber()) {
@@ -317,7 +364,7 @@ QString applyDisplayFormat(const DisplayFormat& format, const Value& value, cons
             }
             if (format.format.isEmpty()) return value.toText(locale);
             if (format.format.contains(QLatin1Char('%'))) return formatPercent(format.format, value, locale);
-            return formatFloat(format.format, value.toDouble(), locale);
+            return formatFloat(format.format, value, locale);
         case DisplayFormat::Kind::DateTime: {
             QDateTime dt;
             if (value.data.typeId() == QMetaType::QDate)

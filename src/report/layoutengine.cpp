@@ -36,24 +36,22 @@ struct PageBands {
 };
 
 struct Accumulator {
-    double sum = 0;
+    Value sum;  // NULL until the first value
     qint64 count = 0;
     Value min, max;
-    bool allIntegers = true;
-    qint64 intSum = 0;
-    bool overflow = false;
 
-    void add(const Value& v) {
+    void add(const Value& v, const QLocale& locale) {
         if (v.isNull()) return;
         ++count;
-        if (v.isInteger() && allIntegers && !overflow) {
-            if (__builtin_add_overflow(intSum, v.toInt64(), &intSum)) overflow = true;
-        } else {
-            allIntegers = false;
+        // Amounts add up exactly; text that reads as a number counts as that number.
+        Value n(v.data);
+        if (v.isText()) {
+            const std::optional<Decimal> d = v.toDecimal();
+            n = d ? Value(*d) : Value(QVariant(v.toDouble()));
         }
-        sum += v.toDouble();
-        if (min.isNull() || v.toDouble() < min.toDouble()) min = Value(v.data);
-        if (max.isNull() || v.toDouble() > max.toDouble()) max = Value(v.data);
+        sum = sum.isNull() ? n : arithmetic(QStringLiteral("+"), sum, n, locale);
+        if (min.isNull() || compareValues(n, min, locale) < 0) min = n;
+        if (max.isNull() || compareValues(n, max, locale) > 0) max = n;
     }
 };
 
@@ -134,11 +132,9 @@ public:
                                : currentScope == Scope::Band ? scopes.band
                                                              : scopes.total;
         if (call.name == QLatin1String("COUNT")) return Value(QVariant(a.count));
-        if (call.name == QLatin1String("SUM")) {
-            if (a.allIntegers && !a.overflow) return Value(QVariant(a.intSum));
-            return Value(QVariant(a.sum));
-        }
-        if (call.name == QLatin1String("AVG")) return a.count ? Value(QVariant(a.sum / double(a.count))) : Value();
+        if (call.name == QLatin1String("SUM")) return a.sum.isNull() ? Value(QVariant(qint64(0))) : a.sum;
+        if (call.name == QLatin1String("AVG"))
+            return a.count ? arithmetic(QStringLiteral("/"), a.sum, Value(QVariant(a.count)), loc) : Value();
         if (call.name == QLatin1String("MIN")) return a.min;
         return a.max;
     }
@@ -294,9 +290,9 @@ public:
                 }
             }
             AggregateScopes& s = accumulators[n];
-            s.total.add(v);
-            s.group.add(v);
-            s.band.add(v);
+            s.total.add(v, loc);
+            s.group.add(v, loc);
+            s.band.add(v, loc);
         }
     }
 

@@ -1,5 +1,7 @@
 #include "report/memorydatasource.h"
 
+#include "report/value.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -17,6 +19,7 @@ QVariant MemoryDataSource::value(int row, int field) const {
 QString MemoryDataSource::displayText(int row, int field) const {
     const QVariant v = value(row, field);
     if (!v.isValid() || v.isNull()) return QString();
+    if (v.typeId() == qMetaTypeId<Decimal>()) return Value(v).toText(locale_);
     switch (v.typeId()) {
         case QMetaType::Double:
             return locale_.toString(v.toDouble(), 'f', 2);

@@ -1,5 +1,6 @@
 #include "report/expression.h"
 
+#include "report/decimal.h"
 #include "report/expressionerror.h"
 #include "report/lexer.h"
 
@@ -125,12 +126,18 @@ private:
         auto n = std::make_unique<Node>();
         switch (tok.type) {
             case Token::Type::Number: {
+                // 0.115 in a template means that amount exactly; only an exponent makes a double.
                 bool ok = false;
                 const qint64 i = tok.text.toLongLong(&ok);
-                if (ok)
+                if (ok) {
                     n->literal = QVariant(i);
-                else
+                } else if (const auto d = tok.text.contains(QLatin1Char('e'), Qt::CaseInsensitive)
+                                              ? std::nullopt
+                                              : Decimal::parse(tok.text)) {
+                    n->literal = QVariant::fromValue(*d);
+                } else {
                     n->literal = QVariant(tok.text.toDouble());
+                }
                 return n;
             }
             case Token::Type::String:

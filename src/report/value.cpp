@@ -27,10 +27,17 @@ bool Value::isInteger() const {
     }
 }
 
-bool Value::isNumber() const {
-    if (isInteger()) return true;
+bool Value::isDecimal() const {
+    return data.typeId() == qMetaTypeId<Decimal>();
+}
+
+bool Value::isReal() const {
     const int t = data.typeId();
     return t == QMetaType::Double || t == QMetaType::Float;
+}
+
+bool Value::isNumber() const {
+    return isInteger() || isDecimal() || isReal();
 }
 
 bool Value::isText() const {
@@ -46,6 +53,7 @@ bool Value::isDateTime() const {
 double Value::toDouble() const {
     if (isNull()) return 0;
     if (data.typeId() == QMetaType::Bool) return data.toBool() ? 1 : 0;
+    if (isDecimal()) return data.value<Decimal>().toDouble();
     if (isText()) {
         QString t = data.toString().trimmed();
         bool ok = false;
@@ -58,9 +66,23 @@ double Value::toDouble() const {
 
 qint64 Value::toInt64() const {
     if (isInteger()) return data.toLongLong();
+    if (isDecimal()) return data.value<Decimal>().toInt64();
     const double d = toDouble();
     if (!std::isfinite(d) || std::abs(d) > 9.0e18) return 0;
     return qint64(std::llround(d));
+}
+
+std::optional<Decimal> Value::toDecimal() const {
+    if (isNull()) return std::nullopt;
+    if (isInteger()) return Decimal(data.toLongLong(), 0);
+    if (isDecimal()) return data.value<Decimal>();
+    if (data.typeId() == QMetaType::Bool) return Decimal(data.toBool() ? 1 : 0, 0);
+    if (isText()) {
+        const QString t = data.toString().trimmed();
+        if (auto d = Decimal::parse(t)) return d;
+        return Decimal::parse(t, QLocale().decimalPoint().front());
+    }
+    return std::nullopt;
 }
 
 bool Value::toBool() const {
@@ -100,6 +122,14 @@ QString Value::toText(const QLocale& locale) const {
             return QString::fromUtf8(data.toByteArray());
         default:
             if (isInteger()) return QString::number(data.toLongLong());
+            if (isDecimal()) {
+                // Every place it has, trailing zeros dropped, like a double's shortest text.
+                const Decimal d = data.value<Decimal>().normalized();
+                const FixedDigits f = fixedDigits(d, d.scale());
+                QString out = f.negative ? locale.negativeSign() + f.whole : f.whole;
+                if (!f.fraction.isEmpty()) out += locale.decimalPoint() + f.fraction;
+                return out;
+            }
             return data.toString();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/decimal.h"
+
 #include <QLocale>
 #include <QString>
 #include <QVariant>
@@ -15,14 +17,20 @@ struct Value {
 
     Value() = default;
     explicit Value(QVariant v) : data(std::move(v)) {}
+    explicit Value(const Decimal& d) : data(QVariant::fromValue(d)) {}
 
     bool isNull() const;
     bool isNumber() const;
     bool isInteger() const;
+    bool isDecimal() const;  // an exact decimal (not a whole number, not a double)
+    bool isReal() const;     // binary floating point
     bool isText() const;
     bool isDateTime() const;  // a date, a time or both
     double toDouble() const;
-    qint64 toInt64() const;
+    qint64 toInt64() const;  // decimals and doubles round half away from zero
+    // The value as an exact decimal: whole numbers, decimals, booleans and text that reads as a plain
+    // number. nullopt for doubles, dates and other text (and NULL).
+    std::optional<Decimal> toDecimal() const;
     bool toBool() const;
     QString toText(const QLocale& locale) const;  // the default display text
 };

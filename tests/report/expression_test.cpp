@@ -80,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExprCase{"Length", "Length('Sim')", "3"}, ExprCase{"FloatToStr", "FloatToStr(2.50)", "2,5"},
         ExprCase{"PageNumber", "Page#", "2"}, ExprCase{"Aggregate", "SUM(<ds.\"VALOR\">, MasterData1)", "42"},
         ExprCase{"CaseInsensitiveFunctions", "iif(TRUE, 'a', 'b')", "a"},
-        ExprCase{"LazyIif", "IIF(1 = 1, 'ok', 1 / 0)", "ok"}),
+        ExprCase{"LazyIif", "IIF(1 = 1, 'ok', 1 / 0)", "ok"},
+        ExprCase{"DecimalsAddUpExactly", "IIF(0.1 + 0.2 = 0.3, 'exato', 'inexato')", "exato"},
+        ExprCase{"RoundHalfAwayFromZero", "IntToStr(Round(2.5)) + ' ' + IntToStr(Round(-2.5))", "3 -3"},
+        ExprCase{"DoubleTimesDecimalIsDouble", "ds.\"VALOR\" * 0.5", "617,25"}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 struct ErrorCase {
