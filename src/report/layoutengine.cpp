@@ -588,7 +588,8 @@ public:
         ++pageNumber;
         ++sheetsOfPage;
         y = mmToPx(page->topMargin);
-        bottom = mmToPx(page->paperHeight - page->bottomMargin) - pageFooterHeight();
+        bottom = page->endlessHeight ? std::numeric_limits<double>::max()
+                                     : mmToPx(page->paperHeight - page->bottomMargin) - pageFooterHeight();
         fresh = true;
         {
             Scope saved = currentScope;
@@ -610,8 +611,22 @@ public:
         for (const Band* b : bands->titles) place(b, false);
     }
 
+    // The lowest point that anything on the current sheet reaches.
+    double sheetContentBottom() const {
+        double lowest = y;
+        for (const PreparedItem& item : pages.back().items)
+            std::visit(
+                [&lowest](const auto& it) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(it)>, LineItem>)
+                        lowest = std::max(lowest, std::max(it.line.y1(), it.line.y2()));
+                    else
+                        lowest = std::max(lowest, it.rect.bottom());
+                },
+                item);
+        return lowest;
+    }
+
     void endSheet() {
-        double footerY = mmToPx(page->paperHeight - page->bottomMargin);
         const Scope saved = currentScope;
         currentScope = Scope::Total;
         // Footers stack upward from the bottom margin, the last one lowest.
@@ -620,7 +635,12 @@ public:
             if (b->visible) rendered.push_back(render(b, b->objects, b->height, b->stretched));
         double total = 0;
         for (const auto& r : rendered) total += r.height;
-        double yy = footerY - total;
+        if (page->endlessHeight) {
+            // The sheet ends right under its content and its footers: the roll is cut there.
+            const double end = sheetContentBottom() + total + mmToPx(page->bottomMargin);
+            pages.back().sizeMm.setHeight(pxToMm(end));
+        }
+        double yy = mmToPx(pages.back().sizeMm.height() - page->bottomMargin) - total;
         size_t k = 0;
         for (const Band* b : bands->pageFooters) {
             if (!b->visible) continue;

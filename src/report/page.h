@@ -25,6 +25,9 @@ public:
 
     bool landscape = false;
     bool printIfEmpty = true;
+    // Receipt rolls: each sheet is as long as what it holds, margins included; the paper height is
+    // only where the designer started.
+    bool endlessHeight = false;
     bool titleBeforeHeader = true;
     bool dotMatrix = false;
     QFont font;

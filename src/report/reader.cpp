@@ -362,6 +362,7 @@ private:
         page->topMargin = std::clamp(a.number("TopMargin", 10), 0.0, 1000.0);
         page->bottomMargin = std::clamp(a.number("BottomMargin", 10), 0.0, 1000.0);
         page->printIfEmpty = a.flag("PrintIfEmpty", true);
+        page->endlessHeight = a.flag("EndlessHeight", false);
         page->titleBeforeHeader = a.flag("TitleBeforeHeader", true);
         page->visible = a.flag("Visible", true);
         page->font = QFont(QStringLiteral("Arial"));
