@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/scriptedprompts.h"
+#include "scriptedprompts.h"
 #include "app/tfprincipal.h"
 
 class QWidget;

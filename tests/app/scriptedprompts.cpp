@@ -1,4 +1,4 @@
-#include "app/scriptedprompts.h"
+#include "scriptedprompts.h"
 
 namespace app {
 

@@ -1,0 +1,30 @@
+# What the program ships holds no test code and no credential it does not read: the window's library
+# defines no test double, and only the window's own sources are compiled with the fallback user and
+# password.
+#   cmake -DNM=<nm> -DAPP_LIB=<libvestrel_app.a> -DCOMMANDS=<compile_commands.json> -DSOURCE_DIR=<root> -P producao.cmake
+execute_process(COMMAND ${NM} -C --defined-only ${APP_LIB} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${NM} could not read ${APP_LIB}")
+endif()
+if(symbols MATCHES "ScriptedPrompts")
+  message(FATAL_ERROR "${APP_LIB} defines the test double ScriptedPrompts")
+endif()
+
+file(READ ${COMMANDS} json)
+string(JSON count LENGTH "${json}")
+math(EXPR last "${count} - 1")
+set(outside)
+foreach(i RANGE ${last})
+  string(JSON source GET "${json}" ${i} file)
+  string(JSON command ERROR_VARIABLE missing GET "${json}" ${i} command)
+  if(missing)
+    string(JSON command GET "${json}" ${i} arguments)
+  endif()
+  if(command MATCHES "VESTREL_FALLBACK" AND NOT source MATCHES "^${SOURCE_DIR}/src/app/")
+    list(APPEND outside ${source})
+  endif()
+endforeach()
+if(outside)
+  list(JOIN outside "\n  " files)
+  message(FATAL_ERROR "compiled with the fallback credentials outside the window:\n  ${files}")
+endif()
