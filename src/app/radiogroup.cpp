@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 namespace app {
 
@@ -21,26 +22,32 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int col
         grid->addWidget(b, perColumn ? i % perColumn : i, perColumn ? i / perColumn : 0);
         buttons_.append(b);
     }
-    connect(group_, &QButtonGroup::idClicked, this, &RadioGroup::onButtonClicked);
+    // Toggled rather than clicked: an accessibility client checks a button without clicking it.
+    connect(group_, &QButtonGroup::idToggled, this, &RadioGroup::onButtonToggled);
 }
 
 void RadioGroup::setItemIndex(int index) {
+    const QScopedValueRollback<bool> setting(setting_, true);
+    const int before = itemIndex_;
     if (index < 0 || index >= count()) {
         // An exclusive group never lets the last checked button go; lift that for a moment.
         group_->setExclusive(false);
         for (QRadioButton* b : buttons_) b->setChecked(false);
         group_->setExclusive(true);
         itemIndex_ = -1;
-        return;
+    } else {
+        buttons_[index]->setChecked(true);
+        itemIndex_ = index;
     }
-    buttons_[index]->setChecked(true);
-    itemIndex_ = index;
+    if (itemIndex_ != before) emit itemIndexChanged(itemIndex_);
 }
 
-void RadioGroup::onButtonClicked(int index) {
-    // A click on the item already selected changes nothing and is no click of the group.
-    if (index == itemIndex_) return;
+void RadioGroup::onButtonToggled(int index, bool checked) {
+    // Only the button that became checked speaks for the change, and a click on the item already
+    // selected changes nothing.
+    if (!checked || setting_ || index == itemIndex_) return;
     itemIndex_ = index;
+    emit itemIndexChanged(itemIndex_);
     emit clicked();
 }
 
