@@ -2,7 +2,6 @@
 #include "app/tfprincipal.h"
 
 #include <QDateEdit>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -54,7 +53,6 @@ void TfPrincipal::rgDataClick() {
 void TfPrincipal::RadioGroup2Click() {
     ini->writeInteger(kSecaoConfig, QStringLiteral("filtro_index"), RadioGroup2->itemIndex());
     SpeedButton3Click();
-    GroupBox1->setVisible(RadioGroup2->itemIndex() == 0);
 }
 
 // The filters and commands of the top bar act on the document list.

@@ -184,6 +184,11 @@ void TfPrincipal::ligarEventos() {
     ligar(rgtipo, &RadioGroup::clicked, &TfPrincipal::rgtipoClick);
     ligar(rgData, &RadioGroup::clicked, &TfPrincipal::rgDataClick);
     ligar(RadioGroup2, &RadioGroup::clicked, &TfPrincipal::RadioGroup2Click);
+    // "Seleção" follows the indexing filter's item however it comes to stand there, even when the
+    // write or the search that goes with the change fails.
+    connect(RadioGroup2, &RadioGroup::itemIndexChanged, GroupBox1,
+            [this](int item) { GroupBox1->setVisible(item == 0); });
+    GroupBox1->setVisible(RadioGroup2->itemIndex() == 0);
 
     ligar(SpeedButton12, &QToolButton::clicked, &TfPrincipal::SpeedButton12Click);
     ligar(SpeedButton11, &QToolButton::clicked, &TfPrincipal::SpeedButton11Click);

@@ -1,6 +1,8 @@
 // Marking documents from the window: the grid's colours, the "Seleção" buttons and the pop-up menu.
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
@@ -217,6 +219,41 @@ TEST_F(Marcacao, AStatementThatFailsMidWalkKeepsTheEarlierRowsAndLeavesTheList) 
     for (qint64 id = 101; id <= 130; ++id) esperados.append(id);
     EXPECT_EQ(marcados(), esperados);
 }
+
+struct CasoSelecao {
+    const char* nome;
+    const char* config;            // the settings file's section Config; null: no settings file at all
+    bool gravacaoRecusadaNaVolta;  // the settings write fails when the filter is brought back to "Todos"
+};
+
+void PrintTo(const CasoSelecao& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class SelecaoSegueFiltro : public JanelaTeste, public testing::WithParamInterface<CasoSelecao> {};
+
+TEST_P(SelecaoSegueFiltro, SelecaoShowsWheneverTheFilterStandsAtTodos) {
+    const CasoSelecao& c = GetParam();
+    if (c.config) escreverIni(iniPadrao() + "[Config]\r\n" + c.config);
+    app::TfPrincipal& w = abrir();
+    if (c.gravacaoRecusadaNaVolta) {
+        ASSERT_TRUE(w.GroupBox1->isHidden());
+        // Something took the settings file's place: no write can reach it.
+        ASSERT_TRUE(QFile::remove(caminhoIni()));
+        ASSERT_TRUE(QDir().mkdir(caminhoIni()));
+        QTest::mouseClick(w.RadioGroup2->button(0), Qt::LeftButton);
+    }
+    ASSERT_EQ(prompts_.entries().size(), 1);  // each case goes through a failure
+    EXPECT_EQ(w.RadioGroup2->itemIndex(), 0);
+    EXPECT_TRUE(w.RadioGroup2->button(0)->isChecked());
+    EXPECT_FALSE(w.GroupBox1->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Marcacao, SelecaoSegueFiltro,
+                         testing::Values(CasoSelecao{"WithoutASettingsFile", nullptr, false},
+                                         CasoSelecao{"WithAFilterThatIsNoNumber", "filtro_index=abc\r\n", false},
+                                         CasoSelecao{"WhenTheSettingsWriteIsRefused", "filtro_index=1\r\n", true}),
+                         [](const testing::TestParamInfo<CasoSelecao>& i) { return std::string(i.param.nome); });
 
 // Counts the paintings of a widget.
 class ContaPinturas : public QObject {
