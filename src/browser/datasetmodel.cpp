@@ -132,18 +132,55 @@ int DataSetModel::columnWidth(int column, const QFontMetrics& metrics) const {
     return qMax(chars * metrics.averageCharWidth(), metrics.horizontalAdvance(c.title)) + padding;
 }
 
+namespace {
+
+// Sizes a grid's columns from the model's widths, and keeps the widths the operator gives them for as
+// long as the grid shows the same columns: a list that is reopened (F5, a search, a status write, the
+// automatic pass) resets the model every time.
+class LargurasColunas : public QObject {
+public:
+    LargurasColunas(QTableView& view, DataSetModel& model) : QObject(&view), view_(view), model_(model) {
+        // The header resets its sections with the model; those sizes are nobody's choice.
+        connect(&model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { dimensionando_ = true; });
+        connect(&model_, &QAbstractItemModel::modelReset, this, &LargurasColunas::dimensionar);
+        connect(view_.horizontalHeader(), &QHeaderView::sectionResized, this, [this](int coluna, int, int largura) {
+            if (!dimensionando_) doOperador_.insert(model_.fieldName(coluna), largura);
+        });
+        dimensionar();
+    }
+
+private:
+    void dimensionar() {
+        dimensionando_ = true;
+        QStringList colunas;
+        for (int c = 0; c < model_.columnCount(); ++c) colunas.append(model_.fieldName(c));
+        if (colunas != colunas_) {
+            colunas_ = colunas;
+            doOperador_.clear();
+        }
+        const QFontMetrics metrics(view_.font());
+        for (int c = 0; c < model_.columnCount(); ++c) {
+            const auto escolhida = doOperador_.constFind(colunas_[c]);
+            view_.setColumnWidth(c, escolhida != doOperador_.cend() ? *escolhida : model_.columnWidth(c, metrics));
+        }
+        dimensionando_ = false;
+    }
+
+    QTableView& view_;
+    DataSetModel& model_;
+    QStringList colunas_;
+    QHash<QString, int> doOperador_;
+    bool dimensionando_ = false;
+};
+
+}  // namespace
+
 void bindGrid(QTableView& grid, DataSetModel& model) {
     grid.setModel(&model);
     db::DataSet* set = &model.dataSet();
     QTableView* view = &grid;
     DataSetModel* m = &model;
-
-    auto sizeColumns = [view, m] {
-        const QFontMetrics metrics(view->font());
-        for (int c = 0; c < m->columnCount(); ++c) view->setColumnWidth(c, m->columnWidth(c, metrics));
-    };
-    sizeColumns();
-    QObject::connect(m, &QAbstractItemModel::modelReset, view, sizeColumns);
+    new LargurasColunas(grid, model);
 
     // The data set leads: walking its rows moves the grid along.
     QObject::connect(set, &db::DataSet::currentRowChanged, view, [view, m](int row) {

@@ -16,6 +16,7 @@
 #include "browser/pesquisadocumentos.h"
 #include "db/connection.h"
 #include "db/dataset.h"
+#include "db/statement.h"
 #include "db/transaction.h"
 #include "testdatabase.h"
 
@@ -171,6 +172,54 @@ TEST_F(ModeloGrade, ColumnWidthsComeFromTheDeclaredCharacters) {
     // A column without a declared width still fits its title.
     const int despesa = modelo.columnOfField(QStringLiteral("DESPESA"));
     EXPECT_GE(modelo.columnWidth(despesa, metricas), metricas.horizontalAdvance(QStringLiteral("Outras Despesas")));
+}
+
+TEST_F(ModeloGrade, TheOperatorsWidthsSurviveEveryReopenWhileTheColumnsStay) {
+    browser::DataSetModel modelo(lista_);
+    QTableView grade;
+    browser::bindGrid(grade, modelo);
+    grade.resize(900, 400);
+    grade.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grade));
+    lista_.open();
+    const int cliente = modelo.columnOfField(QStringLiteral("CLIENTE"));
+    const int natureza = modelo.columnOfField(QStringLiteral("NATUREZA"));
+    const int larguraNatureza = grade.columnWidth(natureza);
+
+    // The operator drags the right edge of "Cliente" 120 pixels further.
+    QHeaderView* cabecalho = grade.horizontalHeader();
+    const int borda = cabecalho->sectionViewportPosition(cliente) + cabecalho->sectionSize(cliente) - 1;
+    const int larguraCliente = cabecalho->sectionSize(cliente) + 120;
+    const int meio = cabecalho->height() / 2;
+    QTest::mousePress(cabecalho->viewport(), Qt::LeftButton, {}, QPoint(borda, meio));
+    QTest::mouseMove(cabecalho->viewport(), QPoint(borda + 60, meio));
+    QTest::mouseMove(cabecalho->viewport(), QPoint(borda + 120, meio));
+    QTest::mouseRelease(cabecalho->viewport(), Qt::LeftButton, {}, QPoint(borda + 120, meio));
+    ASSERT_EQ(grade.columnWidth(cliente), larguraCliente);
+
+    lista_.reopen();  // F5, a status write, an automatic pass
+    EXPECT_EQ(grade.columnWidth(cliente), larguraCliente);
+    lista_.close();  // a search: other filters, the same columns
+    lista_.setSql(QString::fromLatin1(browser::kBaseListaDocumentos)
+                      .replace(QStringLiteral("1=1"), QStringLiteral("1=1 and fim = 'GR'")));
+    lista_.open();
+    EXPECT_EQ(grade.columnWidth(cliente), larguraCliente);
+    EXPECT_EQ(grade.columnWidth(natureza), larguraNatureza);
+}
+
+TEST_F(ModeloGrade, ANewSetOfColumnsTakesItsOwnWidths) {
+    db::DataSet clientes(tr_);
+    clientes.setSql(QStringLiteral("select id, nome from xx_concatena_clientes(1)"));
+    browser::DataSetModel modelo(clientes);
+    QTableView grade;
+    browser::bindGrid(grade, modelo);
+    clientes.open();
+    grade.horizontalHeader()->resizeSection(1, 500);
+
+    clientes.close();
+    clientes.setSql(QStringLiteral("select nome, cidade from xx_concatena_clientes(1)"));
+    clientes.open();
+    EXPECT_EQ(grade.columnWidth(0), modelo.columnWidth(0, QFontMetrics(grade.font())));
 }
 
 struct CasoPintura {
