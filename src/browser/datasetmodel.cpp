@@ -90,6 +90,16 @@ int DataSetModel::columnOfField(const QString& name) const {
 }
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+    // Asked from inside paint events, where nothing may be thrown: a value that cannot be read shows
+    // as an empty cell.
+    try {
+        return valor(index, role);
+    } catch (...) {
+        return {};
+    }
+}
+
+QVariant DataSetModel::valor(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const int field = fieldIndex(index.column());
     if (field < 0) return {};

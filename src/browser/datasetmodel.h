@@ -38,6 +38,8 @@ public:
     int columnWidth(int column, const QFontMetrics& metrics) const;
 
 private:
+    QVariant valor(const QModelIndex& index, int role) const;
+
     struct Column {
         QString name;
         QString title;

@@ -14,7 +14,17 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     initStyleOption(&cell, index);
     const QWidget* widget = cell.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    if (!drawColumnCell_ || !drawColumnCell_(painter, cell, index)) {
+    // A paint event has no one to report to: a handler that fails leaves the cell to the standard
+    // painting, with whatever colours it had set.
+    bool pintada = false;
+    painter->save();
+    try {
+        pintada = drawColumnCell_ && drawColumnCell_(painter, cell, index);
+    } catch (...) {
+        pintada = false;
+    }
+    painter->restore();
+    if (!pintada) {
         // Painted straight through the style: the base class would fill the option in again from the
         // model and lose the colours the handler chose.
         style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);

@@ -335,6 +335,9 @@ QString DataSet::asString(int row, int col) const {
 QString DataSet::displayText(int row, int col) const {
     if (col < 0 || col >= fieldCount()) return {};
     const FieldDef& f = fields_[static_cast<std::size_t>(col)];
+    // Only what was fetched: a grid asks for this text at every paint, and a blob's contents would
+    // cost a trip to the server per cell.
+    if (f.column.kind == ColumnKind::Blob) return isNull(row, col) ? QString() : QStringLiteral("(BLOB)");
     const QVariant v = value(row, col);
     if (v.isNull()) return {};
     switch (f.column.kind) {

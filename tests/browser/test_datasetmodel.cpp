@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <stdexcept>
 
 #include "browser/datasetmodel.h"
 #include "browser/griddelegate.h"
@@ -220,6 +221,54 @@ TEST_F(ModeloGrade, ANewSetOfColumnsTakesItsOwnWidths) {
     clientes.setSql(QStringLiteral("select nome, cidade from xx_concatena_clientes(1)"));
     clientes.open();
     EXPECT_EQ(grade.columnWidth(0), modelo.columnWidth(0, QFontMetrics(grade.font())));
+}
+
+// The server throws the grid's attachment out after the rows came: a cell painted from anything but the
+// fetched row would have to reach it, and fail.
+TEST_F(ModeloGrade, PaintingABlobColumnReadsOnlyWhatWasFetched) {
+    db::DataSet emitente(tr_);
+    emitente.setSql(QStringLiteral("select id_emitente, logo from tb_emitente"));
+    browser::DataSetModel modelo(emitente);
+    QTableView grade;
+    browser::bindGrid(grade, modelo);
+    grade.resize(400, 200);
+    grade.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grade));
+    emitente.open();
+    {
+        db::Connection outra;
+        outra.configure({banco_.database(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+        db::Transaction t(outra, db::Transaction::Kind::Default);
+        db::Statement s(t);
+        s.setSql(QStringLiteral("delete from mon$attachments where mon$attachment_id <> current_connection"));
+        s.execute();
+        s.release();
+        t.commit();
+    }
+
+    EXPECT_EQ(modelo.index(0, 1).data().toString(), QStringLiteral("(BLOB)"));
+    EXPECT_NO_THROW(grade.viewport()->grab());
+    EXPECT_TRUE(banco_.isConnected()) << "the painting went to the server and found the attachment gone";
+}
+
+TEST_F(ModeloGrade, AHandlerThatFailsLeavesTheCellToTheStandardPainting) {
+    browser::DataSetModel modelo(lista_);
+    lista_.open();
+    QTableView grade;
+    grade.setItemDelegate(new browser::GridDelegate(
+        [](QPainter*, QStyleOptionViewItem&, const QModelIndex& i) -> bool {
+            if (i.row() == 1) throw std::runtime_error("no colour for this row");
+            return false;
+        },
+        false, &grade));
+    browser::bindGrid(grade, modelo);
+    grade.resize(900, 300);
+    grade.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grade));
+    QImage imagem;
+    EXPECT_NO_THROW(imagem = grade.viewport()->grab().toImage());
+    const QRect celula = grade.visualRect(modelo.index(1, 1));
+    EXPECT_EQ(imagem.pixelColor(celula.right() - 3, celula.bottom() - 1), grade.palette().color(QPalette::Base));
 }
 
 struct CasoPintura {
