@@ -1,27 +1,71 @@
 // The look-up tabs "Produtos" and "Clientes": type-ahead, look-ups and their painting.
-#include "app/tfprincipal.h"
-
 #include <QFrame>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QStyleOptionViewItem>
+#include <QTabWidget>
 #include <QTimer>
+
+#include "app/tfprincipal.h"
+#include "browser/gridpesquisa.h"
+#include "browser/pesquisaconsulta.h"
 
 namespace app {
 
-void TfPrincipal::digitacaoPesquisa(QChar /*key*/) {
-    // Filled in with the look-up tabs' type-ahead.
+namespace {
+
+// Each key restarts the whole pause, so a burst of keys costs one look-up.
+void reiniciarPausa(QTimer* timer) {
+    timer->stop();
+    timer->setInterval(1000);
+    timer->start();
+}
+
+}  // namespace
+
+void TfPrincipal::digitacaoPesquisa(QChar key) {
+    QWidget* aba = PageControl1->currentWidget();
+    if (aba == TabSheet3) {
+        FTextoPesquisa = browser::digitarPesquisa(FTextoPesquisa, key);
+        edtpesquisaproduto->setText(browser::ecoPesquisa(FTextoPesquisa));
+        reiniciarPausa(TimerPesquisa);
+    } else if (aba == TabSheet4) {
+        FTextoPesquisaCliente = browser::digitarPesquisa(FTextoPesquisaCliente, key);
+        edtpesquisaCliente->setText(browser::ecoPesquisa(FTextoPesquisaCliente));
+        reiniciarPausa(TimerCliente);
+    }
 }
 
 void TfPrincipal::TimerPesquisaTimer() {
     TimerPesquisa->stop();
-    // Filled in with the product look-up.
+    AtualizarPesquisa();
 }
 
 void TfPrincipal::TimerClienteTimer() {
     TimerCliente->stop();
-    // Filled in with the client look-up.
+    AtualizarPesquisaCliente();
+}
+
+void TfPrincipal::AtualizarPesquisa() {
+    statusBar()->clearMessage();
+    const QString erro = browser::executarPesquisa(
+        *qryPesqProd, browser::montarConsultaPesquisa(browser::Lista::Produtos, FTextoPesquisa));
+    edtpesquisaproduto->setText(browser::ecoPesquisa(FTextoPesquisa));
+    // The list stays empty without a message box; the status bar tells a failure from "nothing found".
+    if (!erro.isEmpty()) statusBar()->showMessage(erro);
+}
+
+void TfPrincipal::AtualizarPesquisaCliente() {
+    statusBar()->clearMessage();
+    const QString erro = browser::executarPesquisa(
+        *qryClientes, browser::montarConsultaPesquisa(browser::Lista::Clientes, FTextoPesquisaCliente));
+    edtpesquisaCliente->setText(browser::ecoPesquisa(FTextoPesquisaCliente));
+    if (!erro.isEmpty()) statusBar()->showMessage(erro);
 }
 
 void TfPrincipal::DBGrid4CellClick(const QModelIndex& /*index*/) {
-    // Filled in with the product type-ahead.
+    // The next key starts a new search; the box and the list stay as they are until then.
+    FTextoPesquisa.clear();
 }
 
 // The top bar acts on the document list, so it is greyed while a look-up tab shows.
@@ -33,12 +77,12 @@ void TfPrincipal::TabSheet4Show() {
     p1->setEnabled(false);
 }
 
-bool TfPrincipal::DBGrid4DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) {
-    return false;
+bool TfPrincipal::DBGrid4DrawColumnCell(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index) {
+    return browser::desenharCelulaPesquisa(painter, option, index, browser::chaveDestaque(FTextoPesquisa));
 }
 
-bool TfPrincipal::DBGrid5DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) {
-    return false;
+bool TfPrincipal::DBGrid5DrawColumnCell(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index) {
+    return browser::desenharCelulaPesquisa(painter, option, index, browser::chaveDestaque(FTextoPesquisaCliente));
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "app/icones.h"
 #include "app/radiogroup.h"
 #include "app/tfprincipal.h"
+#include "browser/gridpesquisa.h"
 
 namespace app {
 
@@ -61,8 +63,9 @@ QToolButton* botaoLateral(const QString& nome, const QString& legenda, Figura fi
     return b;
 }
 
+template <typename Grade = QTableView>
 QTableView* grade(const QString& nome, QAbstractItemView::SelectionBehavior selecao, QWidget* parent) {
-    auto* g = nomear(new QTableView(parent), nome);
+    auto* g = nomear(new Grade(parent), nome);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setSelectionBehavior(selecao);
@@ -261,7 +264,7 @@ void TfPrincipal::criarControles() {
 
     TabSheet3 = nomear(new QWidget, QStringLiteral("TabSheet3"), QStringLiteral("Produtos"));
     auto* produtos = coluna(TabSheet3);
-    DBGrid4 = grade(QStringLiteral("DBGrid4"), QAbstractItemView::SelectItems, TabSheet3);
+    DBGrid4 = grade<browser::GradePesquisa>(QStringLiteral("DBGrid4"), QAbstractItemView::SelectItems, TabSheet3);
     edtpesquisaproduto = nomear(new QLineEdit(TabSheet3), QStringLiteral("edtpesquisaproduto"));
     QFont fonteProduto(QStringLiteral("Tahoma"));
     fonteProduto.setPixelSize(15);
@@ -275,7 +278,7 @@ void TfPrincipal::criarControles() {
 
     TabSheet4 = nomear(new QWidget, QStringLiteral("TabSheet4"), QStringLiteral("Clientes"));
     auto* clientes = coluna(TabSheet4);
-    DBGrid5 = grade(QStringLiteral("DBGrid5"), QAbstractItemView::SelectItems, TabSheet4);
+    DBGrid5 = grade<browser::GradePesquisa>(QStringLiteral("DBGrid5"), QAbstractItemView::SelectItems, TabSheet4);
     edtpesquisaCliente = nomear(new QLineEdit(TabSheet4), QStringLiteral("edtpesquisaCliente"));
     QFont fonteCliente(QStringLiteral("Tahoma"));
     fonteCliente.setPixelSize(16);
@@ -290,6 +293,8 @@ void TfPrincipal::criarControles() {
     p3 = painel(QStringLiteral("p3"), central);
     p3->setFixedHeight(41);
     corpo->addWidget(p3);
+    // Where a failed look-up tells its reason; the look-up tabs show no message box.
+    nomear(statusBar(), QStringLiteral("StatusBar1"));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -297,9 +302,11 @@ void TfPrincipal::criarControles() {
     TimerPesquisa = new QTimer(this);
     TimerPesquisa->setObjectName(QStringLiteral("TimerPesquisa"));
     TimerPesquisa->setInterval(1000);
+    TimerPesquisa->setSingleShot(true);
     TimerCliente = new QTimer(this);
     TimerCliente->setObjectName(QStringLiteral("TimerCliente"));
     TimerCliente->setInterval(1000);
+    TimerCliente->setSingleShot(true);
 }
 
 void TfPrincipal::criarMenus() {

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -29,6 +30,7 @@
 #include "browser/datasetmodel.h"
 #include "browser/griddelegate.h"
 #include "browser/listadocumentos.h"
+#include "browser/pesquisaconsulta.h"
 #include "browser/pesquisadocumentos.h"
 #include "db/dataset.h"
 #include "db/inifile.h"
@@ -44,6 +46,7 @@ namespace {
 
 constexpr QChar kEsc(27);
 constexpr QChar kEnter(13);
+constexpr QChar kBackspace(8);
 
 }  // namespace
 
@@ -82,8 +85,8 @@ TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
     criarListas();
     ligarEventos();
 
-    // The client area is 1268 x 772; the menu bar comes on top of it.
-    resize(1268, 772 + menuBar()->sizeHint().height());
+    // The client area is 1268 x 772; the menu bar comes on top of it and the status bar below.
+    resize(1268, 772 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     if (const QScreen* tela = QGuiApplication::primaryScreen()) {
         QRect quadro = frameGeometry();
         quadro.moveCenter(tela->availableGeometry().center());
@@ -128,8 +131,10 @@ void TfPrincipal::criarListas() {
 
     qryPesqProd = std::make_unique<db::DataSet>(tr);
     qryPesqProd->setObjectName(QStringLiteral("qryPesqProd"));
+    browser::configurarListaPesquisa(browser::Lista::Produtos, *qryPesqProd);
     qryClientes = std::make_unique<db::DataSet>(tr);
     qryClientes->setObjectName(QStringLiteral("qryClientes"));
+    browser::configurarListaPesquisa(browser::Lista::Clientes, *qryClientes);
 
     FDQuery1 = std::make_unique<db::DataSet>(trFD);
     FDQuery1->setObjectName(QStringLiteral("FDQuery1"));
@@ -292,6 +297,7 @@ bool TfPrincipal::teclaPrevia(QWidget* receiver, QKeyEvent* event) {
     // Platforms differ in the text they give these keys; the handlers know them by their characters.
     if (event->key() == Qt::Key_Escape) texto = QString(kEsc);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) texto = QString(kEnter);
+    if (event->key() == Qt::Key_Backspace) texto = QString(kBackspace);
     for (const QChar c : texto) {
         bool tomada = false;
         guard(*prompts_, [&] { tomada = tiasdasdasd(c); });

@@ -125,6 +125,8 @@ public:
     // Look-up tabs.
     void TimerPesquisaTimer();
     void TimerClienteTimer();
+    void AtualizarPesquisa();
+    void AtualizarPesquisaCliente();
     void DBGrid4CellClick(const QModelIndex& index);
 
     void Configuraes1Click();
@@ -145,6 +147,9 @@ public:
 
     // The type-ahead of the look-up tabs: every character the window's key handler lets through.
     void digitacaoPesquisa(QChar key);
+    // What was typed on "Produtos" and on "Clientes"; each lasts the whole run.
+    QString FTextoPesquisa;
+    QString FTextoPesquisaCliente;
 
     // Settings store and connections.
     std::unique_ptr<db::IniFile> ini;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QTableView>
+
+class QFontMetrics;
+class QModelIndex;
+class QPainter;
+class QStyleOptionViewItem;
+
+namespace browser {
+
+struct Destaque;
+
+// A look-up grid. Letters typed on its tab belong to the tab's type-ahead: the grid itself does not
+// jump to a row that starts with them, which would also read every row's text on each key.
+class GradePesquisa : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+    void keyboardSearch(const QString&) override {}
+};
+
+// The cell drawing of the look-up grids: rows white and F5F5F5 in turn by their number, the text in
+// black 4 pixels from the cell's left and 2 from its top whatever the column's alignment, and the first
+// match of `chave` (see chaveDestaque) on yellow. The selected cell is left to the grid's standard
+// drawing: false. Only what the option carries is read, so a cell costs the same in a list of any
+// length.
+bool desenharCelulaPesquisa(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                            const QString& chave);
+
+// Where the yellow goes in a cell: after the text before the match, as wide and high as the matched
+// part in the grid's font.
+QRect retanguloDestaque(const QRect& celula, const QFontMetrics& metricas, const QString& texto, const Destaque& d);
+
+}  // namespace browser

@@ -1,0 +1,170 @@
+#include "browser/pesquisaconsulta.h"
+
+#include <exception>
+
+#include "db/dataset.h"
+
+namespace browser {
+
+namespace {
+
+constexpr QChar kBackspace(8);
+
+// Each statement in the lines it is built from; the middle one only when the text filters.
+struct TextosConsulta {
+    const char* selecao;
+    const char* filtro;
+    const char* ordem;
+};
+
+constexpr TextosConsulta kProdutos = {
+    "select id_identificador as Codigo, prod_serv as Nome, Uni_medida, prc_venda, ult_venda, Grupo, desc_cmpl, "
+    "cod_barra, referencia, qtd_atual from v_estoque where 1=1 ",
+    "and (upper(prod_serv) like :pesq or upper(grupo) like :pesq or upper(desc_cmpl) like :pesq or "
+    "upper(cod_barra) like :pesq or upper(referencia) like :pesq)",
+    "order by prod_serv"};
+
+constexpr TextosConsulta kClientes = {
+    "select id_cliente as codigo, nome, end_tipo, end_lograd, end_numero, end_bairro, end_cep, end_bairro, "
+    "end_comple, cidade, uf, ddd_resid, fone_resid, ddd_celul, fone_celul, cnpj, cpf, insc_estad from v_clientes   "
+    "where 1=1 ",
+    "and (upper(nome) like :pesq or upper(end_lograd) like :pesq or upper(end_bairro) like :pesq or "
+    "upper(fone_resid) like :pesq or upper(cpf) like :pesq or upper(cnpj) like :pesq or upper(insc_estad) like "
+    ":pesq or upper(fone_celul) like :pesq)",
+    "order by nome"};
+
+struct Campo {
+    const char* nome;
+    const char* titulo;
+    bool dinheiro;
+};
+
+// In the grid's order.
+constexpr Campo kCamposProdutos[] = {
+    {"CODIGO", "Código", false},         {"NOME", "Nome", false},
+    {"UNI_MEDIDA", "Unidade", false},    {"PRC_VENDA", "Preço de Venda", true},
+    {"QTD_ATUAL", "Estoque", false},     {"GRUPO", "Grupo", false},
+    {"COD_BARRA", "Cód. Barra", false},  {"DESC_CMPL", "Complementar", false},
+    {"REFERENCIA", "Referência", false}, {"ULT_VENDA", "Últ. Venda", false},
+};
+
+constexpr Campo kCamposClientes[] = {
+    {"CODIGO", "Código", false},
+    {"NOME", "Nome", false},
+    {"END_TIPO", "Tipo", false},
+    {"END_LOGRAD", "Logradouro", false},
+    {"END_NUMERO", "END_NUMERO", false},
+    {"END_CEP", "Cep", false},
+    {"END_COMPLE", "Complemento", false},
+    {"END_BAIRRO", "Bairro", false},
+    {"CIDADE", "Cidade", false},
+    {"UF", "UF", false},
+    {"DDD_RESID", "DDD Resid", false},
+    {"FONE_RESID", "Residencial", false},
+    {"DDD_CELUL", "DDD Celul", false},
+    {"FONE_CELUL", "Celular", false},
+    {"CNPJ", "CNPJ", false},
+    {"CPF", "CPF", false},
+    {"INSC_ESTAD", "Insc. Estadual", false},
+};
+
+// Whether a letter is one of Windows-1252: Latin-1 and the few beyond it ("Š", "Œ", "Ž", "Ÿ" with
+// their small forms). The capitals of "µ" and "ƒ" are not, nor is the small of "ı" or "ſ".
+bool letraDoConjunto(char16_t c) {
+    return c < 0x100 || c == 0x0160 || c == 0x0161 || c == 0x0152 || c == 0x0153 || c == 0x017D || c == 0x017E ||
+           c == 0x0178;
+}
+
+bool brancoOuControle(QChar c) {
+    return c.unicode() <= 0x20;
+}
+
+}  // namespace
+
+QString digitarPesquisa(const QString& texto, QChar tecla) {
+    if (tecla == kBackspace) {
+        if (texto.isEmpty()) return texto;
+        // A character beyond the first plane is two code units; it goes as a whole.
+        const qsizetype n =
+            texto.size() >= 2 && texto.back().isLowSurrogate() && texto.at(texto.size() - 2).isHighSurrogate() ? 2 : 1;
+        return texto.left(texto.size() - n);
+    }
+    if (tecla.unicode() >= 0x20) return texto + tecla;
+    return texto;
+}
+
+QString ecoPesquisa(const QString& texto) {
+    return QStringLiteral("Pesquisa: ") + texto;
+}
+
+QString maiusculasComoBanco(const QString& texto) {
+    QString r(texto);
+    for (QChar& c : r) {
+        const char16_t maiuscula = c.toUpper().unicode();
+        if (letraDoConjunto(c.unicode()) && letraDoConjunto(maiuscula)) c = QChar(maiuscula);
+    }
+    return r;
+}
+
+QString aparado(const QString& texto) {
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && brancoOuControle(texto.at(inicio))) ++inicio;
+    while (fim > inicio && brancoOuControle(texto.at(fim - 1))) --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+
+QString chaveDestaque(const QString& texto) {
+    return maiusculasComoBanco(aparado(texto));
+}
+
+Destaque localizarDestaque(const QString& textoCelula, const QString& chave) {
+    if (chave.isEmpty()) return {};
+    const qsizetype p = maiusculasComoBanco(textoCelula).indexOf(chave);
+    if (p < 0) return {};
+    return {p, chave.size()};
+}
+
+ConsultaPesquisa montarConsultaPesquisa(Lista lista, const QString& texto) {
+    const TextosConsulta& t = lista == Lista::Produtos ? kProdutos : kClientes;
+    ConsultaPesquisa c;
+    c.sql = QString::fromLatin1(t.selecao);
+    if (!aparado(texto).isEmpty()) {
+        c.sql += QLatin1Char('\n') + QString::fromLatin1(t.filtro);
+        c.filtra = true;
+        c.pesq = QLatin1Char('%') + maiusculasComoBanco(texto) + QLatin1Char('%');
+    }
+    c.sql += QLatin1Char('\n') + QString::fromLatin1(t.ordem);
+    return c;
+}
+
+void configurarListaPesquisa(Lista lista, db::DataSet& dados) {
+    const auto declarar = [&dados](const auto& campos) {
+        for (const Campo& c : campos) {
+            db::FieldOptions o;
+            o.title = QString::fromUtf8(c.titulo);
+            o.format = c.dinheiro ? db::DisplayFormat::Currency : db::DisplayFormat::Default;
+            dados.declareField(QString::fromLatin1(c.nome), o);
+        }
+    };
+    if (lista == Lista::Produtos) {
+        declarar(kCamposProdutos);
+    } else {
+        declarar(kCamposClientes);
+    }
+}
+
+QString executarPesquisa(db::DataSet& dados, const ConsultaPesquisa& consulta) {
+    dados.close();
+    dados.setSql(consulta.sql);
+    if (consulta.filtra) dados.setParam(QStringLiteral("pesq"), consulta.pesq);
+    try {
+        dados.open();
+    } catch (const std::exception& e) {
+        dados.close();
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+}  // namespace browser

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class DataSet;
+}
+
+namespace browser {
+
+// The look-up tabs "Produtos" and "Clientes": what the operator types, the query it runs and the part
+// of a cell that shows the match.
+
+// The search text after one more key typed on its tab: Backspace (8) takes the last character away,
+// any character from the blank up is added, other control characters change nothing.
+QString digitarPesquisa(const QString& texto, QChar tecla);
+// What the box at the foot of the tab shows.
+QString ecoPesquisa(const QString& texto);
+
+// Upper case as the database's `upper` gives it for the shop's character set (Windows-1252): every
+// letter that has a capital in that set becomes it, accented letters included; "µ", "ß" and the rest
+// stay. One character for one, so positions in the text keep their meaning.
+QString maiusculasComoBanco(const QString& texto);
+// The text without the blanks and control characters at its ends.
+QString aparado(const QString& texto);
+// The key a cell's match is looked for with: the search text trimmed and upper-cased.
+QString chaveDestaque(const QString& texto);
+
+// Where a cell shows the key: the first occurrence in its upper-cased text. `inicio` is -1 when none.
+struct Destaque {
+    qsizetype inicio = -1;
+    qsizetype tamanho = 0;
+    bool encontrado() const { return inicio >= 0; }
+};
+Destaque localizarDestaque(const QString& textoCelula, const QString& chave);
+
+enum class Lista { Produtos, Clientes };
+
+// The statement of a look-up and, when it filters, the value of `pesq` (bound once for all its
+// occurrences): the upper-cased search text, not trimmed, between two "%", so the operator's own "%"
+// and "_" act as wildcards.
+struct ConsultaPesquisa {
+    QString sql;
+    bool filtra = false;
+    QString pesq;
+};
+ConsultaPesquisa montarConsultaPesquisa(Lista lista, const QString& texto);
+
+// Declares the fields a look-up list shows, in the grid's order, with their titles and formats.
+void configurarListaPesquisa(Lista lista, db::DataSet& dados);
+
+// Runs a look-up: the list is closed, given the statement and opened again. A failure to open leaves
+// it closed and empty and is returned as the database's message; an empty text means it opened.
+QString executarPesquisa(db::DataSet& dados, const ConsultaPesquisa& consulta);
+
+}  // namespace browser

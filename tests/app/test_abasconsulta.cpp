@@ -1,0 +1,216 @@
+// The look-up tabs "Produtos" and "Clientes" in the window: keys typed anywhere, the pause, the
+// look-ups they run, and a failed look-up told in the status bar.
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
+
+#include "db/dataset.h"
+#include "janelateste.h"
+#include "testdatabase.h"
+
+namespace {
+
+std::string s(const QString& t) {
+    return t.toStdString();
+}
+
+// The pause ends now: the timer's own event, as if its second had passed.
+void disparar(QTimer* timer) {
+    if (!timer->isActive()) return;
+    QTimerEvent fim(timer->timerId());
+    QCoreApplication::sendEvent(timer, &fim);
+}
+
+// What the operator does, one character per step: a character is typed as a key; "\b" is Backspace,
+// "\r" Enter, "\t" Tab; "{" and "}" show "Produtos" and "Clientes"; "|" clicks a product cell; "!" lets
+// the pending pauses end.
+struct CasoDigitacao {
+    const char* nome;
+    QWidget* app::TfPrincipal::*aba;
+    const char* passos;  // UTF-8
+    const char* textoProduto;
+    const char* textoCliente;
+    int consultasProduto;  // the look-ups run, once every pause has ended
+    int consultasCliente;
+    const char* pesqProduto;  // the pattern of the last product look-up; "" when unfiltered
+    const char* pesqCliente;
+};
+
+void PrintTo(const CasoDigitacao& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class Digitacao : public JanelaTeste, public testing::WithParamInterface<CasoDigitacao> {
+protected:
+    void SetUp() override {
+        escreverIni(iniPadrao());
+        abrir();
+    }
+
+    void teclar(QChar c) {
+        QWidget* alvo = alvoTeclado();
+        if (c == QLatin1Char('\b')) return QTest::keyClick(alvo, Qt::Key_Backspace);
+        if (c == QLatin1Char('\r')) return QTest::keyClick(alvo, Qt::Key_Return);
+        if (c == QLatin1Char('\t')) return QTest::keyClick(alvo, Qt::Key_Tab);
+        // Latin-1 letters have the key code of their capital.
+        QTest::sendKeyEvent(QTest::Click, alvo, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c), {});
+    }
+
+    void clicarProduto() {
+        QTableView* g = janela().DBGrid4;
+        ASSERT_GT(g->model()->rowCount(), 0);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
+    }
+};
+
+TEST_P(Digitacao, ChangesTheTextsAndRunsOneLookUpPerPause) {
+    const CasoDigitacao& c = GetParam();
+    app::TfPrincipal& w = janela();
+    EXPECT_FALSE(w.qryPesqProd->isOpen());
+    EXPECT_FALSE(w.qryClientes->isOpen());
+    mostrarAba(w.*c.aba);
+    if (c.aba == &app::TfPrincipal::TabSheet1) QTest::mouseClick(w.edtpesquisa, Qt::LeftButton);
+
+    for (const QChar p : QString::fromUtf8(c.passos)) {
+        if (p == QLatin1Char('{')) {
+            mostrarAba(w.TabSheet3);
+        } else if (p == QLatin1Char('}')) {
+            mostrarAba(w.TabSheet4);
+        } else if (p == QLatin1Char('!')) {
+            disparar(w.TimerPesquisa);
+            disparar(w.TimerCliente);
+        } else if (p == QLatin1Char('|')) {
+            const quint64 consultas = w.qryPesqProd->openCount();
+            const QString caixa = w.edtpesquisaproduto->text();
+            clicarProduto();
+            EXPECT_TRUE(w.FTextoPesquisa.isEmpty());
+            EXPECT_EQ(w.edtpesquisaproduto->text(), caixa);
+            EXPECT_EQ(w.qryPesqProd->openCount(), consultas);
+        } else {
+            QWidget* aba = w.PageControl1->currentWidget();
+            QTimer* pausa = aba == w.TabSheet3 ? w.TimerPesquisa : aba == w.TabSheet4 ? w.TimerCliente : nullptr;
+            db::DataSet* lista = aba == w.TabSheet3 ? w.qryPesqProd.get() : w.qryClientes.get();
+            // Started long before, so the key must start it afresh.
+            if (pausa) pausa->start(60000);
+            const quint64 consultas = lista->openCount();
+            teclar(p);
+            if (!pausa) continue;
+            EXPECT_TRUE(pausa->isActive());
+            EXPECT_EQ(pausa->interval(), 1000);
+            EXPECT_GT(pausa->remainingTime(), 900);
+            EXPECT_EQ(lista->openCount(), consultas) << "a key looked up at once";
+            const QString& texto = aba == w.TabSheet3 ? w.FTextoPesquisa : w.FTextoPesquisaCliente;
+            QLineEdit* caixa = aba == w.TabSheet3 ? w.edtpesquisaproduto : w.edtpesquisaCliente;
+            EXPECT_EQ(s(caixa->text()), "Pesquisa: " + s(texto));
+        }
+    }
+    disparar(w.TimerPesquisa);
+    disparar(w.TimerCliente);
+
+    EXPECT_EQ(s(w.FTextoPesquisa), c.textoProduto);
+    EXPECT_EQ(s(w.FTextoPesquisaCliente), c.textoCliente);
+    EXPECT_FALSE(w.TimerPesquisa->isActive());
+    EXPECT_FALSE(w.TimerCliente->isActive());
+    const struct {
+        db::DataSet* lista;
+        int consultas;
+        const char* pesq;
+        const QString& texto;
+        QLineEdit* caixa;
+    } listas[] = {
+        {w.qryPesqProd.get(), c.consultasProduto, c.pesqProduto, w.FTextoPesquisa, w.edtpesquisaproduto},
+        {w.qryClientes.get(), c.consultasCliente, c.pesqCliente, w.FTextoPesquisaCliente, w.edtpesquisaCliente}};
+    for (const auto& l : listas) {
+        EXPECT_EQ(l.lista->openCount(), static_cast<quint64>(l.consultas)) << l.lista->objectName().toStdString();
+        if (l.consultas == 0) {
+            EXPECT_FALSE(l.lista->isOpen());
+            continue;
+        }
+        EXPECT_TRUE(l.lista->isOpen());
+        const bool filtra = l.lista->sql().contains(QLatin1String(":pesq"));
+        EXPECT_EQ(filtra ? s(l.lista->param(QStringLiteral("pesq")).toString()) : std::string(), l.pesq);
+    }
+    EXPECT_TRUE(prompts_.entries().isEmpty());
+    EXPECT_TRUE(w.statusBar()->currentMessage().isEmpty());
+}
+
+using T = app::TfPrincipal;
+
+INSTANTIATE_TEST_SUITE_P(
+    Abas, Digitacao,
+    testing::Values(
+        CasoDigitacao{"CabIsOneLookUpAfterTheB", &T::TabSheet3, "cab", "cab", "", 1, 0, "%CAB%", ""},
+        // Nothing to take away, yet the pause starts and the list comes unfiltered.
+        CasoDigitacao{"BackspaceOnAnEmptyText", &T::TabSheet3, "\b", "", "", 1, 0, "", ""},
+        CasoDigitacao{"BackspaceTakesTheLastCharacter", &T::TabSheet3, "cabo\b", "cab", "", 1, 0, "%CAB%", ""},
+        CasoDigitacao{"BlanksStayInThePattern", &T::TabSheet3, " x ", " x ", "", 1, 0, "% X %", ""},
+        CasoDigitacao{"EnterAndTabRestartThePauseOnly", &T::TabSheet3, "ab\r\t", "ab", "", 1, 0, "%AB%", ""},
+        CasoDigitacao{"KeysOnPedidosChangeNothing", &T::TabSheet1, "abc\b", "", "", 0, 0, "", ""},
+        CasoDigitacao{"AProductCellClickStartsANewText", &T::TabSheet3, "ab!|c", "c", "", 2, 0, "%C%", ""},
+        CasoDigitacao{"ClientsHaveTheirOwnText", &T::TabSheet4, "joão", "", "joão", 0, 1, "", "%JOÃO%"},
+        // Each text survives a visit to the other tab.
+        CasoDigitacao{"EachTabKeepsItsText", &T::TabSheet3, "ab}x{c", "abc", "x", 1, 1, "%ABC%", "%X%"}),
+    [](const testing::TestParamInfo<CasoDigitacao>& i) { return std::string(i.param.nome); });
+
+class LookUpFalho : public JanelaTeste {};
+
+TEST_F(LookUpFalho, LeavesTheListEmptyAndTellsTheDatabasesMessageUntilTheNextLookUp) {
+    // A database without the client view: the look-up cannot open.
+    ASSERT_EQ(testsupport::runIsql(banco_, QStringLiteral("drop view v_clientes;")), 0);
+    escreverIni(iniPadrao());
+    app::TfPrincipal& w = abrir();
+    mostrarAba(w.TabSheet4);
+    QTest::keyClick(alvoTeclado(), Qt::Key_J);
+    disparar(w.TimerCliente);
+
+    EXPECT_FALSE(w.qryClientes->isOpen());
+    EXPECT_EQ(w.DBGrid5->model()->rowCount(), 0);
+    EXPECT_EQ(s(w.edtpesquisaCliente->text()), "Pesquisa: j");
+    EXPECT_TRUE(w.statusBar()->currentMessage().contains(QLatin1String("V_CLIENTES")))
+        << s(w.statusBar()->currentMessage());
+    EXPECT_TRUE(prompts_.entries().isEmpty());
+
+    // A look-up that works says nothing, and the other list is not touched by the failure.
+    mostrarAba(w.TabSheet3);
+    QTest::keyClick(alvoTeclado(), Qt::Key_U);
+    disparar(w.TimerPesquisa);
+    EXPECT_TRUE(w.qryPesqProd->isOpen());
+    EXPECT_TRUE(w.statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(LookUpFalho, NothingFoundIsAnEmptyListWithoutAMessage) {
+    escreverIni(iniPadrao());
+    app::TfPrincipal& w = abrir();
+    mostrarAba(w.TabSheet3);
+    for (const Qt::Key k : {Qt::Key_Z, Qt::Key_Z, Qt::Key_Z}) QTest::keyClick(alvoTeclado(), k);
+    disparar(w.TimerPesquisa);
+    EXPECT_TRUE(w.qryPesqProd->isOpen());
+    EXPECT_EQ(w.DBGrid4->model()->rowCount(), 0);
+    EXPECT_TRUE(w.statusBar()->currentMessage().isEmpty());
+}
+
+class GradeProdutos : public JanelaTeste {};
+
+// A letter typed in the grid goes to the type-ahead only: the grid does not jump to a row of its own.
+TEST_F(GradeProdutos, ALetterTypedInItLeavesItsCurrentRow) {
+    escreverIni(iniPadrao());
+    app::TfPrincipal& w = abrir();
+    mostrarAba(w.TabSheet3);
+    for (const Qt::Key k : {Qt::Key_C, Qt::Key_A, Qt::Key_B}) QTest::keyClick(alvoTeclado(), k);
+    disparar(w.TimerPesquisa);
+    QTableView* g = w.DBGrid4;
+    ASSERT_EQ(g->model()->rowCount(), 4);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
+    ASSERT_EQ(w.focusWidget(), g);
+    // "MARTELO UNHA 27MM CABO MADEIRA" is the fourth row.
+    QTest::keyClick(g, Qt::Key_M);
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    EXPECT_EQ(s(w.FTextoPesquisa), "m");
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// The product and client look-ups: what a typed text becomes, and what it finds on a real database.
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QSet>
+#include <string>
+
+#include "browser/pesquisaconsulta.h"
+#include "db/connection.h"
+#include "db/dataset.h"
+#include "db/textcodec.h"
+#include "db/transaction.h"
+#include "testdatabase.h"
+
+namespace {
+
+using browser::Lista;
+
+std::string s(const QString& t) {
+    return t.toStdString();
+}
+
+// ---------------------------------------------------------------- what a text becomes
+
+struct CasoTexto {
+    const char* nome;
+    const char* digitado;  // UTF-8
+    bool filtra;
+    const char* pesq;
+    const char* chave;
+};
+
+class TextoPesquisa : public testing::TestWithParam<CasoTexto> {};
+
+TEST_P(TextoPesquisa, GivesThePatternAndTheHighlightKey) {
+    const CasoTexto& c = GetParam();
+    const QString texto = QString::fromUtf8(c.digitado);
+    for (Lista lista : {Lista::Produtos, Lista::Clientes}) {
+        const browser::ConsultaPesquisa q = browser::montarConsultaPesquisa(lista, texto);
+        EXPECT_EQ(q.filtra, c.filtra);
+        EXPECT_EQ(q.sql.contains(QLatin1String(":pesq")), c.filtra);
+        if (c.filtra) {
+            EXPECT_EQ(s(q.pesq), c.pesq);
+        }
+    }
+    EXPECT_EQ(s(browser::chaveDestaque(texto)), c.chave);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pesquisa, TextoPesquisa,
+                         testing::Values(CasoTexto{"Letters", "cab", true, "%CAB%", "CAB"},
+                                         // The blanks stay in the pattern; the key is looked for without them.
+                                         CasoTexto{"BlanksAroundALetter", " x ", true, "% X %", "X"},
+                                         CasoTexto{"AccentedLetters", "café ação joão", true, "%CAFÉ AÇÃO JOÃO%",
+                                                   "CAFÉ AÇÃO JOÃO"},
+                                         CasoTexto{"WildcardsPassThrough", "a%b_c", true, "%A%B_C%", "A%B_C"},
+                                         CasoTexto{"Empty", "", false, "", ""},
+                                         // Only blanks: every row, unfiltered.
+                                         CasoTexto{"BlanksOnly", "   ", false, "", ""}),
+                         [](const testing::TestParamInfo<CasoTexto>& i) { return std::string(i.param.nome); });
+
+TEST(TextoPesquisa, StatementsAreTheirLinesWithTheFilterOnlyWhenThereIsAText) {
+    const auto produtos = browser::montarConsultaPesquisa(Lista::Produtos, QStringLiteral("x"));
+    EXPECT_TRUE(produtos.sql.startsWith(QLatin1String("select id_identificador as Codigo, prod_serv as Nome, ")));
+    EXPECT_TRUE(
+        produtos.sql.contains(QLatin1String("from v_estoque where 1=1 \nand (upper(prod_serv) like :pesq or ")));
+    EXPECT_TRUE(produtos.sql.endsWith(QLatin1String("upper(referencia) like :pesq)\norder by prod_serv")));
+    EXPECT_EQ(produtos.sql.count(QLatin1String(":pesq")), 5);
+
+    const auto clientes = browser::montarConsultaPesquisa(Lista::Clientes, QString());
+    EXPECT_TRUE(clientes.sql.endsWith(QLatin1String(" insc_estad from v_clientes   where 1=1 \norder by nome")));
+    EXPECT_EQ(browser::montarConsultaPesquisa(Lista::Clientes, QStringLiteral("x")).sql.count(QLatin1String(":pesq")),
+              8);
+}
+
+struct CasoDestaque {
+    const char* nome;
+    const char* celula;
+    const char* digitado;
+    qsizetype inicio;
+    qsizetype tamanho;
+};
+
+class DestaqueCelula : public testing::TestWithParam<CasoDestaque> {};
+
+TEST_P(DestaqueCelula, IsTheFirstMatchInTheUpperCasedText) {
+    const CasoDestaque& c = GetParam();
+    const browser::Destaque d =
+        browser::localizarDestaque(QString::fromUtf8(c.celula), browser::chaveDestaque(QString::fromUtf8(c.digitado)));
+    EXPECT_EQ(d.inicio, c.inicio);
+    EXPECT_EQ(d.tamanho, c.tamanho);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pesquisa, DestaqueCelula,
+                         testing::Values(CasoDestaque{"LowerCaseKeyUpperCaseCell", "CABO USB 2.0", "usb", 5, 3},
+                                         CasoDestaque{"OnlyTheFirstOfTwo", "USB-AB USB", "usb", 0, 3},
+                                         CasoDestaque{"AccentedKeyMixedCaseCell", "João Conceição", "joão", 0, 4},
+                                         CasoDestaque{"AccentedKeyInsideAWord", "FITA DE VEDAÇÃO", "ação", 11, 4},
+                                         CasoDestaque{"BlanksAroundTheKeyIgnored", "CAIXA D'ÁGUA", " água ", 8, 4},
+                                         // A wildcard is a plain character to the highlight.
+                                         CasoDestaque{"WildcardIsLiteral", "CABO USB", "c%b", -1, 0},
+                                         CasoDestaque{"NoKey", "CABO USB", "  ", -1, 0}),
+                         [](const testing::TestParamInfo<CasoDestaque>& i) { return std::string(i.param.nome); });
+
+struct CasoTecla {
+    const char* nome;
+    const char* antes;
+    char16_t tecla;
+    const char* depois;
+};
+
+class Digitacao : public testing::TestWithParam<CasoTecla> {};
+
+TEST_P(Digitacao, ChangesTheTextAsTheKeySays) {
+    const CasoTecla& c = GetParam();
+    EXPECT_EQ(s(browser::digitarPesquisa(QString::fromUtf8(c.antes), QChar(c.tecla))), c.depois);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pesquisa, Digitacao,
+                         testing::Values(CasoTecla{"Letter", "ca", u'b', "cab"}, CasoTecla{"Blank", "ca", u' ', "ca "},
+                                         CasoTecla{"Accented", "caf", u'é', "café"},
+                                         CasoTecla{"Backspace", "cab", 8, "ca"},
+                                         CasoTecla{"BackspaceOnEmpty", "", 8, ""},
+                                         // Beyond the first plane a character is two code units, gone at once.
+                                         CasoTecla{"BackspaceAfterAnEmoji", "a\xF0\x9F\x98\x80", 8, "a"},
+                                         CasoTecla{"Enter", "cab", 13, "cab"}, CasoTecla{"Tab", "cab", 9, "cab"}),
+                         [](const testing::TestParamInfo<CasoTecla>& i) { return std::string(i.param.nome); });
+
+// ---------------------------------------------------------------- on the database
+
+// The fixture plus rows whose names need accented upper-casing to be found.
+const char* const kLinhasExtras = R"(
+insert into tb_produto values (21, 'CAFÉ TORRADO E MOÍDO 500G', 'ALMOFADA', 'CAF-500', '7891234500219', 'UN', 1, 9.00, 17.50, 'A', '2026-03-18');
+insert into tb_produto values (22, 'Café solúvel tradicional 100g', 'Vidro', 'CAF-S100', '7891234500226', 'UN', 1, 8.00, 14.90, 'A', '2026-03-18');
+insert into tb_produto values (23, 'FITA DE VEDAÇÃO 18MM X 50M', 'ROSCA', 'FVD-18', '7891234500233', 'UN', 3, 2.00, 4.90, 'A', '2026-03-18');
+insert into tb_produto values (24, 'Kit fixação para prateleira', 'Buchas', 'KFX-01', '7891234500240', 'KIT', 1, 5.00, 11.00, 'A', '2026-03-18');
+insert into tb_produto values (25, 'CAIXA ORGANIZADORA PLÁSTICA COM DIVISÓRIAS AJUSTÁVEIS 40CM', null, 'COP-40', '7891234500257', 'UN', 1, 30.00, 59.00, 'A', '2026-03-18');
+insert into tb_estoque select 100 + id_identificador, id_identificador, 5 from tb_produto where id_identificador > 20;
+insert into tb_fornecedor (id_fornec, nome, tipo_pessoa, cliente, ativo) values (15, 'JOÃO BATISTA PEREIRA', 'F', 'S', 'S');
+insert into tb_fornecedor (id_fornec, nome, tipo_pessoa, cliente, ativo) values (16, 'ASSOCIAÇÃO DE MORADORES', 'J', 'S', 'S');
+insert into tb_fornecedor (id_fornec, nome, tipo_pessoa, cliente, ativo) values (17, 'Fundação Esperança', 'J', 'S', 'S');
+insert into tb_fornecedor (id_fornec, nome, tipo_pessoa, cliente, ativo) values (18, 'CAFÉ DA PRAÇA LTDA', 'J', 'S', 'S');
+insert into tb_fornecedor (id_fornec, nome, tipo_pessoa, cliente, ativo) values (19, 'Café Colonial Ltda', 'J', 'S', 'S');
+)";
+
+class PesquisaNoBanco : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        caminho_ = new QString(testsupport::freshNorvoDatabase());
+        QString saida;
+        ASSERT_EQ(testsupport::runIsql(*caminho_, QString::fromUtf8(kLinhasExtras), &saida), 0) << s(saida);
+    }
+    static void TearDownTestSuite() {
+        delete caminho_;
+        caminho_ = nullptr;
+    }
+
+    void SetUp() override {
+        banco_.configure({*caminho_, QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+        for (db::DataSet* d : {&produtos_, &clientes_}) d->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        browser::configurarListaPesquisa(Lista::Produtos, produtos_);
+        browser::configurarListaPesquisa(Lista::Clientes, clientes_);
+    }
+
+    db::DataSet& lista(Lista l) { return l == Lista::Produtos ? produtos_ : clientes_; }
+
+    // The codes the look-up lists, in list order; the message of a failure goes to `erro`.
+    QList<qint64> pesquisar(Lista l, const QString& texto, QString* erro = nullptr) {
+        db::DataSet& d = lista(l);
+        const QString e = browser::executarPesquisa(d, browser::montarConsultaPesquisa(l, texto));
+        if (erro) *erro = e;
+        EXPECT_TRUE(erro || e.isEmpty()) << s(e);
+        QList<qint64> codigos;
+        if (!d.isOpen()) return codigos;
+        const int col = d.requireField(QStringLiteral("CODIGO"));
+        for (int r = 0; r < d.rowCount(); ++r) codigos.append(d.asInteger(r, col));
+        return codigos;
+    }
+
+    static QString* caminho_;
+    db::Connection banco_;
+    db::Transaction tr_{banco_, db::Transaction::Kind::ReadCommittedNoWait};
+    db::DataSet produtos_{tr_};
+    db::DataSet clientes_{tr_};
+};
+
+QString* PesquisaNoBanco::caminho_ = nullptr;
+
+QSet<qint64> conjunto(const QList<qint64>& l) {
+    return QSet<qint64>(l.begin(), l.end());
+}
+
+struct CasoBanco {
+    const char* nome;
+    Lista lista;
+    const char* digitado;
+    QList<qint64> codigos;  // in any order
+};
+
+class Encontra : public PesquisaNoBanco, public testing::WithParamInterface<CasoBanco> {};
+
+TEST_P(Encontra, TheRowsThatHoldTheText) {
+    const CasoBanco& c = GetParam();
+    EXPECT_EQ(conjunto(pesquisar(c.lista, QString::fromUtf8(c.digitado))), conjunto(c.codigos));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pesquisa, Encontra,
+    testing::Values(
+        CasoBanco{"ProductUsb", Lista::Produtos, "usb", {3}},
+        // Upper- and mixed-case rows alike, found by a lower-case accented text.
+        CasoBanco{"ProductCafe", Lista::Produtos, "café", {21, 22}},
+        CasoBanco{"ProductAcao", Lista::Produtos, "ação", {23, 24}},
+        CasoBanco{"ClientJoao", Lista::Clientes, "joão", {2, 15}},
+        CasoBanco{"ClientAcao", Lista::Clientes, "ação", {16, 17}},
+        CasoBanco{"ClientCafe", Lista::Clientes, "café", {18, 19}},
+        CasoBanco{"PercentIsAWildcard", Lista::Produtos, "cabo%azul", {2}},
+        CasoBanco{"UnderscoreIsAWildcard", Lista::Produtos, "l_mpada", {7}},
+        CasoBanco{"UnderscoreMatchesABlank", Lista::Produtos, "cabo_usb", {3}},
+        // Longer than a bar code or a reference (18) and than a state registration (16).
+        CasoBanco{"ProductFortyCharacters", Lista::Produtos, "organizadora plástica com divisórias aju", {25}},
+        CasoBanco{"ClientFortyCharacters", Lista::Clientes, "materiais elétricos e hidráulicos são jo", {4}},
+        CasoBanco{"ClientByDocument", Lista::Clientes, "45.678.901/0001", {4}},
+        CasoBanco{"NothingMatches", Lista::Clientes, "zzzz", {}}),
+    [](const testing::TestParamInfo<CasoBanco>& i) { return std::string(i.param.nome); });
+
+TEST_F(PesquisaNoBanco, ABlankOnlyTextListsEveryRowInNameOrder) {
+    const QList<qint64> todos = pesquisar(Lista::Produtos, QStringLiteral("  "));
+    EXPECT_EQ(todos.size(), 25);
+    db::DataSet& d = lista(Lista::Produtos);
+    const int nome = d.requireField(QStringLiteral("NOME"));
+    for (int r = 1; r < d.rowCount(); ++r) EXPECT_LE(d.asString(r - 1, nome), d.asString(r, nome));
+    EXPECT_EQ(pesquisar(Lista::Clientes, QString()).size(), 18);
+}
+
+TEST_F(PesquisaNoBanco, ColumnsComeInTheGridsOrderWithTheirDisplay) {
+    pesquisar(Lista::Produtos, QStringLiteral("lâmpada"));
+    db::DataSet& d = lista(Lista::Produtos);
+    ASSERT_EQ(d.rowCount(), 1);
+    const QStringList campos = {QStringLiteral("CODIGO"),    QStringLiteral("NOME"),      QStringLiteral("UNI_MEDIDA"),
+                                QStringLiteral("PRC_VENDA"), QStringLiteral("QTD_ATUAL"), QStringLiteral("GRUPO"),
+                                QStringLiteral("COD_BARRA"), QStringLiteral("DESC_CMPL"), QStringLiteral("REFERENCIA"),
+                                QStringLiteral("ULT_VENDA")};
+    QStringList declarados;
+    for (const auto& [nome, opcoes] : d.declaredFields()) declarados.append(nome);
+    EXPECT_EQ(declarados, campos);
+    EXPECT_EQ(s(d.displayText(0, d.requireField(QStringLiteral("PRC_VENDA")))), "R$\u00a015,00");
+    EXPECT_EQ(s(d.displayText(0, d.requireField(QStringLiteral("ULT_VENDA")))), "15/03/2026");
+    EXPECT_EQ(s(d.fieldDef(QStringLiteral("NOME"))->options.title), "Nome");
+    EXPECT_EQ(s(d.fieldDef(QStringLiteral("DESC_CMPL"))->options.title), "Complementar");
+}
+
+TEST_F(PesquisaNoBanco, AFailureLeavesTheListClosedAndEmptyAndGivesTheDatabasesMessage) {
+    db::DataSet& d = lista(Lista::Produtos);
+    pesquisar(Lista::Produtos, QStringLiteral("usb"));
+    ASSERT_TRUE(d.isOpen());
+    const QString erro =
+        browser::executarPesquisa(d, {QStringLiteral("select * from v_estoque_antiga where 1=1 "), false, {}});
+    EXPECT_FALSE(d.isOpen());
+    EXPECT_EQ(d.rowCount(), 0);
+    EXPECT_TRUE(erro.contains(QLatin1String("V_ESTOQUE_ANTIGA"))) << s(erro);
+    // And the next look-up works again.
+    EXPECT_EQ(pesquisar(Lista::Produtos, QStringLiteral("usb")), QList<qint64>{3});
+}
+
+// Upper case as the database gives it, character by character over the whole of Windows-1252.
+TEST_F(PesquisaNoBanco, UpperCaseIsTheDatabasesForEveryCharacterOfTheSet) {
+    QByteArray bytes;
+    for (int b = 0x20; b <= 0xFF; ++b) {
+        // Undefined in the code page, and "ƒ", which the database's table of the set lacks.
+        if (b == 0x81 || b == 0x83 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) continue;
+        bytes.append(static_cast<char>(b));
+    }
+    const QString todos = db::fromWindows1252(bytes.constData(), bytes.size());
+    db::DataSet consulta(tr_);
+    consulta.setSql(
+        QStringLiteral("select upper(cast(:t as varchar(300) character set win1252)) as u from rdb$database"));
+    consulta.setParam(QStringLiteral("t"), todos);
+    consulta.open();
+    const QString doBanco = consulta.asString(0, 0);
+    const QString nosso = browser::maiusculasComoBanco(todos);
+    ASSERT_EQ(doBanco.size(), todos.size());
+    for (qsizetype i = 0; i < todos.size(); ++i)
+        EXPECT_EQ(nosso.at(i), doBanco.at(i)) << "U+" << std::hex << static_cast<int>(todos.at(i).unicode());
+}
+
+}  // namespace
