@@ -1,20 +1,53 @@
 // The tabs "Indexados" and "Ítens Indexados", and "Indexar" on the tab "Pedidos".
-#include "app/tfprincipal.h"
-
 #include <QFrame>
+#include <QScopeGuard>
+#include <QTableView>
+
+#include "app/progressoindexacao.h"
+#include "app/prompts.h"
+#include "app/radiogroup.h"
+#include "app/tfprincipal.h"
+#include "db/dataset.h"
+#include "indexing/indexacao.h"
+#include "indexing/indices.h"
+#include "printing/saidarelatorio.h"
 
 namespace app {
 
 void TfPrincipal::SpeedButton5Click() {
-    // Filled in with the index creation.
+    if (qryNfSaidaGrade->isEmpty()) return;
+    if (!prompts_->question(Icon::Warning, QStringLiteral("Indexar pedidos?"))) return;
+    const std::optional<QString> descricao =
+        prompts_->input(QStringLiteral("Indexação"), QStringLiteral("Informe uma descrição:"), QString());
+    if (!descricao || descricao->isEmpty()) return;
+
+    indexing::ResultadoIndexacao resultado;
+    {
+        // The grid follows the walk but paints once, after the list is reopened.
+        DBGrid1->setUpdatesEnabled(false);
+        const auto pintar = qScopeGuard([this] { DBGrid1->setUpdatesEnabled(true); });
+        ProgressoIndexacao progresso(this, esperaProgresso_);
+        resultado =
+            indexing::indexar({FDConnection1, tr, *qryNfSaidaGrade, *FDQuery1}, *descricao, RadioGroup2->itemIndex(),
+                              [&progresso](int atual, int total) { progresso.avancar(atual, total); });
+    }
+    if (resultado.fim == indexing::FimIndexacao::NadaMarcado) {
+        prompts_->message(Icon::Error, QStringLiteral("Nenhum ítem marcado para indexar."));
+    } else if (resultado.fim == indexing::FimIndexacao::Indexado) {
+        prompts_->message(Icon::Information, QStringLiteral("Produtos indexados com sucesso."));
+    }
 }
 
 void TfPrincipal::SpeedButton8Click() {
-    // Filled in with the index printing.
+    if (FDQuery1->isEmpty()) return;
+    indexing::carregarImpressaoIndice(*FDQuery3, *FDQuery1, *fRelPadrao, pastaRel_);
+    saidaRelatorio_->visualizar(*fRelPadrao);
 }
 
 void TfPrincipal::SpeedButton7Click() {
-    // Filled in with the index deletion.
+    if (FDQuery1->isEmpty()) return;
+    if (!prompts_->question(Icon::Warning, QStringLiteral("Remover pedido indexado?"))) return;
+    indexing::apagarIndice(FDConnection1, tr, *FDQuery1, *FDQuery2);
 }
 
 void TfPrincipal::TabSheet2Show() {
@@ -23,7 +56,7 @@ void TfPrincipal::TabSheet2Show() {
 
 void TfPrincipal::tabitensShow() {
     p1->setEnabled(true);
-    // The items of the selected index are loaded here with the index tabs.
+    indexing::abrirItens(*FDQuery2, *FDQuery1);
 }
 
 bool TfPrincipal::DBGrid2DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) {

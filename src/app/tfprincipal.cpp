@@ -34,6 +34,7 @@
 #include "browser/pesquisadocumentos.h"
 #include "db/dataset.h"
 #include "db/inifile.h"
+#include "indexing/consultasindices.h"
 #include "printing/dadosrelatorio.h"
 #include "printing/impressao.h"
 #include "report/error.h"
@@ -58,7 +59,8 @@ TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
       trFD(FDConnection1, db::Transaction::Kind::ReadCommittedNoWait),
       saidaRelatorio_(opcoes.saida),
       pastaPrograma_(opcoes.pastaPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : opcoes.pastaPrograma),
-      pastaRel_(opcoes.pastaRel.isEmpty() ? QDir(pastaPrograma_).filePath(QStringLiteral("rel")) : opcoes.pastaRel) {
+      pastaRel_(opcoes.pastaRel.isEmpty() ? QDir(pastaPrograma_).filePath(QStringLiteral("rel")) : opcoes.pastaRel),
+      esperaProgresso_(opcoes.esperaProgresso) {
     if (opcoes.prompts) {
         prompts_ = opcoes.prompts;
     } else {
@@ -138,16 +140,13 @@ void TfPrincipal::criarListas() {
 
     FDQuery1 = std::make_unique<db::DataSet>(trFD);
     FDQuery1->setObjectName(QStringLiteral("FDQuery1"));
-    FDQuery1->setSql(QStringLiteral(
-        "select xx_tb_index_zr_pai.id, descricao, data, hora, count(qt) as qt, sum(fi.totalprodutos) as total from "
-        "xx_tb_index_zr_pai\n"
-        "left join xx_tb_index_zr_filha fi on fi.id_pai  = xx_tb_index_zr_pai.id\n"
-        "group by 1,2,3,4\n"
-        "order by id desc"));
-    FDQuery1->setCommitAfterOpen(true);
     FDQuery2 = std::make_unique<db::DataSet>(trFD);
     FDQuery2->setObjectName(QStringLiteral("FDQuery2"));
-    FDQuery2->setCommitAfterOpen(true);
+    FDQuery3 = std::make_unique<db::DataSet>(trFD);
+    FDQuery3->setObjectName(QStringLiteral("FDQuery3"));
+    indexing::configurarListasIndices(*FDQuery1, *FDQuery2, *FDQuery3);
+    frxdbindexados = std::make_unique<printing::FonteRelatorio>(*FDQuery3);
+    fRelPadrao->registerDataSource(QStringLiteral("frxdbindexados"), frxdbindexados.get());
 
     dsNfSaida = std::make_unique<browser::DataSetModel>(*qryNfSaidaGrade);
     DataSource3 = std::make_unique<browser::DataSetModel>(*FDQuery1);

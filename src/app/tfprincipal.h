@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <chrono>
 #include <memory>
 
 #include "db/connection.h"
@@ -34,6 +35,7 @@ class DataSetModel;
 
 namespace printing {
 class DadosRelatorio;
+class FonteRelatorio;
 class Impressao;
 class SaidaRelatorio;
 }  // namespace printing
@@ -70,6 +72,8 @@ public:
         QString pastaRel;
         // Where previews and prints go; null: the engine's preview window and the printer.
         printing::SaidaRelatorio* saida = nullptr;
+        // How long "Indexar" runs before its progress notice appears.
+        std::chrono::milliseconds esperaProgresso{500};
     };
 
     explicit TfPrincipal(QWidget* parent = nullptr);
@@ -170,6 +174,9 @@ public:
     std::unique_ptr<db::DataSet> qryClientes;
     std::unique_ptr<db::DataSet> FDQuery1;
     std::unique_ptr<db::DataSet> FDQuery2;
+    // The print data of one index, read by templates as "frxdbindexados".
+    std::unique_ptr<db::DataSet> FDQuery3;
+    std::unique_ptr<printing::FonteRelatorio> frxdbindexados;
 
     // Data sources of the grids.
     std::unique_ptr<browser::DataSetModel> dsNfSaida;
@@ -275,6 +282,7 @@ private:
     db::ConnectionParams parametrosFD_;
     KeyPreview* keyPreview_ = nullptr;
     bool mostrado_ = false;
+    std::chrono::milliseconds esperaProgresso_;
 };
 
 }  // namespace app

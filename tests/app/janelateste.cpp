@@ -36,6 +36,7 @@ app::TfPrincipal& JanelaTeste::abrir() {
     opcoes.prompts = &prompts_;
     opcoes.pastaRel = QStringLiteral(VESTREL_REL_DIR);
     opcoes.saida = saida_;
+    opcoes.esperaProgresso = esperaProgresso_;
     janela_ = std::make_unique<app::TfPrincipal>(opcoes);
     janela_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(janela_.get()));

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QTemporaryDir>
+#include <chrono>
 #include <memory>
 
 #include "scriptedprompts.h"
@@ -38,5 +39,7 @@ protected:
     app::ScriptedPrompts prompts_;
     // Where previews and prints go (null: the engine's own windows); templates come from the source tree.
     printing::SaidaRelatorio* saida_ = nullptr;
+    // How long "Indexar" runs before its progress notice appears.
+    std::chrono::milliseconds esperaProgresso_{500};
     std::unique_ptr<app::TfPrincipal> janela_;
 };
