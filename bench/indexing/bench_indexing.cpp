@@ -50,7 +50,7 @@ struct Ambiente {
     db::Connection banco;
     db::Connection FDConnection1;
     db::Transaction tr{banco, db::Transaction::Kind::ReadCommittedNoWait};
-    db::Transaction trFD{FDConnection1, db::Transaction::Kind::Default};
+    db::Transaction trFD{FDConnection1, db::Transaction::Kind::ReadCommittedNoWait};
     db::DataSet lista{tr};
     db::DataSet FDQuery1{trFD};
     db::DataSet FDQuery2{trFD};
@@ -88,7 +88,7 @@ struct Ambiente {
     }
 
     void executar(const QString& sql) {
-        db::Transaction t(FDConnection1, db::Transaction::Kind::Default);
+        db::Transaction t(FDConnection1, db::Transaction::Kind::ReadCommittedNoWait);
         db::Statement s(t);
         s.setSql(sql);
         s.execute();
@@ -169,7 +169,7 @@ void BM_PisoEmLote(benchmark::State& state) {
         t.start();
         qint64 id = 0;
         {
-            db::Transaction tra(a.FDConnection1, db::Transaction::Kind::Default);
+            db::Transaction tra(a.FDConnection1, db::Transaction::Kind::ReadCommittedNoWait);
             db::Statement s(tra);
             s.setSql(QString::fromLatin1(indexing::kSqlInsereIndice));
             s.setParam(QStringLiteral("descricao"), QStringLiteral("Piso"));
@@ -194,7 +194,7 @@ void BM_PisoEmLote(benchmark::State& state) {
 // One 3-item document through the query text as written and as the walk runs it.
 void BM_ConsultaDocumento(benchmark::State& state) {
     Ambiente& a = ambiente();
-    db::Transaction t(a.FDConnection1, db::Transaction::Kind::Default);
+    db::Transaction t(a.FDConnection1, db::Transaction::Kind::ReadCommittedNoWait);
     db::DataSet q(t);
     q.setCommitAfterOpen(true);
     q.setSql(state.range(0) ? indexing::textoDocumento() : QString::fromLatin1(indexing::kSqlDocumento));

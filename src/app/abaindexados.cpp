@@ -1,12 +1,14 @@
 // The tabs "Indexados" and "Ítens Indexados", and "Indexar" on the tab "Pedidos".
 #include <QFrame>
 #include <QScopeGuard>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include "app/progressoindexacao.h"
 #include "app/prompts.h"
 #include "app/radiogroup.h"
 #include "app/tfprincipal.h"
+#include "browser/coresgrade.h"
 #include "db/dataset.h"
 #include "indexing/indexacao.h"
 #include "indexing/indices.h"
@@ -59,11 +61,15 @@ void TfPrincipal::tabitensShow() {
     indexing::abrirItens(*FDQuery2, *FDQuery1);
 }
 
-bool TfPrincipal::DBGrid2DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) {
+// The index grids take the document grid's colours without the mark; they select whole rows, so the
+// current row reads red on white across.
+bool TfPrincipal::DBGrid2DrawColumnCell(QPainter*, QStyleOptionViewItem& option, const QModelIndex& index) {
+    browser::aplicarCoresGrade(option, index.row() + 1);
     return false;
 }
 
-bool TfPrincipal::DBGrid3DrawColumnCell(QPainter*, QStyleOptionViewItem&, const QModelIndex&) {
+bool TfPrincipal::DBGrid3DrawColumnCell(QPainter*, QStyleOptionViewItem& option, const QModelIndex& index) {
+    browser::aplicarCoresGrade(option, index.row() + 1);
     return false;
 }
 

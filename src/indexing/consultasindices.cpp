@@ -82,7 +82,7 @@ constexpr Campo kCamposItens[] = {
     {"ID_PAI", "", 0, false, false},
     {"ID_IDENTIFICADOR", "Identificador", 0, true, false},
     // About 459 pixels in the grid's font.
-    {"PROD_SERV", "Descrição", 64, true, false},
+    {"PROD_SERV", "Descrição", 55, true, false},
     {"COD_BARRA", "Cód. Barra", 18, true, false},
     {"VLR_UNIT", "Vlr. Unit", 0, true, true},
     {"QT", "Qtd.", 0, true, false},

@@ -65,10 +65,11 @@ ResultadoIndexacao indexar(const ContextoIndexacao& c, const QString& descricao,
     for (int r = 0; r < lista.rowCount(); ++r) aTomar += tomada(r) ? 1 : 0;
 
     // Two work statements on the second connection, each run in a transaction of its own that is
-    // committed at once: the inserts, and the document query.
-    db::Transaction trabalho(c.FDConnection1, db::Transaction::Kind::Default);
+    // committed at once: the inserts, and the document query. Like every transaction of that
+    // connection they never wait for a row another workstation holds.
+    db::Transaction trabalho(c.FDConnection1, db::Transaction::Kind::ReadCommittedNoWait);
     db::Statement insercao(trabalho);
-    db::Transaction leitura(c.FDConnection1, db::Transaction::Kind::Default);
+    db::Transaction leitura(c.FDConnection1, db::Transaction::Kind::ReadCommittedNoWait);
     db::DataSet documento(leitura);
     documento.setSql(textoDocumento());
     documento.setCommitAfterOpen(true);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -129,6 +130,50 @@ TEST_F(AbasIndices, TheItemsTabSumsOneProductAtOnePriceIntoOneRow) {
                            QStringLiteral("Vlr. Unit"), QStringLiteral("Qtd."), QStringLiteral("Total Produtos")}));
     EXPECT_EQ(w.DBGrid3->model()->rowCount(), 1);
 }
+
+struct CasoGrade {
+    const char* nome;
+    bool itens;  // DBGrid3 on "Ítens Indexados"; otherwise DBGrid2 on "Indexados"
+};
+
+class CoresDasGrades : public AbasIndices, public testing::WithParamInterface<CasoGrade> {};
+
+TEST_P(CoresDasGrades, AlternateTheRowsAndPaintTheCurrentRowRedOnWhiteAcross) {
+    abrirCom();
+    indexarMarcados(QStringLiteral("Cores"));  // documents 110 and 112: three products
+    app::TfPrincipal& w = janela();
+    QTableView* grade = GetParam().itens ? w.DBGrid3 : w.DBGrid2;
+    mostrarAba(GetParam().itens ? w.tabitens : w.TabSheet2);
+    ASSERT_GE(grade->model()->rowCount(), 3);
+    grade->setFocus();
+    grade->selectRow(0);
+    const QImage imagem = grade->viewport()->grab().toImage();
+    const QColor face = grade->palette().color(QPalette::Active, QPalette::Button);
+    const auto celula = [&](int linha, int coluna) { return grade->visualRect(grade->model()->index(linha, coluna)); };
+    const auto temVermelho = [&](int linha, int coluna) {
+        const QRect r = celula(linha, coluna);
+        for (int y = r.top(); y < r.bottom(); ++y)
+            for (int x = r.left(); x < r.right(); ++x)
+                // Red text, allowing for the smoothing of thin strokes.
+                if (const QColor p = imagem.pixelColor(x, y); p.red() > 200 && p.green() < 90 && p.blue() < 90)
+                    return true;
+        return false;
+    };
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        const auto fundo = [&](int linha) {
+            return imagem.pixelColor(celula(linha, c).right() - 3, celula(linha, c).top() + 2);
+        };
+        EXPECT_EQ(fundo(0), QColor(Qt::white)) << c;
+        EXPECT_TRUE(temVermelho(0, c)) << c;
+        EXPECT_EQ(fundo(1), face) << c;
+        EXPECT_FALSE(temVermelho(1, c)) << c;
+        EXPECT_EQ(fundo(2), QColor(Qt::white)) << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grades, CoresDasGrades,
+                         testing::Values(CasoGrade{"Indexados", false}, CasoGrade{"ItensIndexados", true}),
+                         [](const testing::TestParamInfo<CasoGrade>& c) { return std::string(c.param.nome); });
 
 TEST_F(AbasIndices, ApagarDeletesTheNewestIndexAndLeavesItsDocumentsIndexed) {
     abrirCom();

@@ -2,16 +2,20 @@
 // stays when the walk stops.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "apoioindices.h"
 #include "browser/listadocumentos.h"
 #include "browser/pesquisadocumentos.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/error.h"
+#include "db/statement.h"
 #include "db/transaction.h"
 #include "indexing/consultasindices.h"
 #include "indexing/indexacao.h"
 #include "testdatabase.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -80,7 +84,7 @@ protected:
     db::Connection FDConnection1;
     db::Connection apoio_;
     db::Transaction tr{banco, db::Transaction::Kind::ReadCommittedNoWait};
-    db::Transaction trFD{FDConnection1, db::Transaction::Kind::Default};
+    db::Transaction trFD{FDConnection1, db::Transaction::Kind::ReadCommittedNoWait};
     db::DataSet lista{tr};
     db::DataSet FDQuery1{trFD};
     db::DataSet FDQuery2{trFD};
@@ -245,6 +249,29 @@ TEST_F(ParadaNoMeio, AFailingStatementKeepsWhatWasWrittenAndReopensNothing) {
     esperarQueFicou();
     // The third document whole, and the first item of the second.
     EXPECT_EQ(linhas(kNovoIndice), (QList<LinhaIndice>{{8, "1.00", "7.90", "7.90"}, {9, "1.00", "5.00", "5.00"}}));
+    EXPECT_EQ(valor(QStringLiteral("select index_zr from tb_nfvenda where id_nfvenda = %1").arg(segundo_)), 0);
+}
+
+TEST_F(ParadaNoMeio, ADocumentAnotherWorkstationHoldsFailsAtOnceAndKeepsWhatWasWritten) {
+    db::Transaction edicao(apoio_, db::Transaction::Kind::Default);
+    db::Statement editar(edicao);
+    editar.setSql(QStringLiteral("update tb_nfvenda set obs_nf = 'EM EDIÇÃO' where id_nfvenda = %1").arg(segundo_));
+    editar.execute();  // held, not yet saved
+    testsupport::Watchdog vigia(std::chrono::seconds(10), [&edicao] { edicao.rollback(); });
+    try {
+        indexar(QStringLiteral("Bloqueio"), kFiltroSemIndexar);
+        ADD_FAILURE() << "expected a lock conflict";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isLockConflict()) << e.what();
+    }
+    EXPECT_FALSE(vigia.stop()) << "the walk waited for the lock";
+    editar.release();
+    edicao.rollback();
+    esperarQueFicou();
+    // The second document's items went in before its flag met the lock.
+    EXPECT_EQ(
+        linhas(kNovoIndice),
+        (QList<LinhaIndice>{{8, "1.00", "7.90", "7.90"}, {9, "1.00", "5.00", "5.00"}, {9, "1.00", "5.00", "5.00"}}));
     EXPECT_EQ(valor(QStringLiteral("select index_zr from tb_nfvenda where id_nfvenda = %1").arg(segundo_)), 0);
 }
 
