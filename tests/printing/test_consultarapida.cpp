@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/transaction.h"
+#include "indexing/consultasindices.h"
 #include "printing/consultarapida.h"
 #include "printing/querytexts.h"
 #include "testdatabase.h"
@@ -54,7 +55,8 @@ db::Connection* ConsultaRapidaTest::banco_ = nullptr;
 db::Transaction* ConsultaRapidaTest::tr_ = nullptr;
 
 TEST_P(ConsultaRapidaTest, GivesTheSameColumnsAndRowsAsTheOriginal) {
-    for (const char* original : {printing::kSqlNfSaida, printing::kSqlNfSaidaComLotes}) {
+    // The index creation's text is the print text without the lot join.
+    for (const char* original : {printing::kSqlNfSaida, printing::kSqlNfSaidaComLotes, indexing::kSqlDocumento}) {
         const QString texto = QString::fromLatin1(original);
         QStringList antes = linhas(texto, GetParam().documento);
         QStringList depois = linhas(printing::consultaNfSaidaRapida(texto), GetParam().documento);
