@@ -5,6 +5,7 @@
 #include "db/dataset.h"
 #include "db/executor.h"
 #include "indexing/consultasindices.h"
+#include "printing/nomedocumento.h"
 #include "report/report.h"
 
 namespace indexing {
@@ -31,10 +32,12 @@ void apagarIndice(db::Connection& FDConnection1, db::Transaction& tr, db::DataSe
 
 void carregarImpressaoIndice(db::DataSet& FDQuery3, const db::DataSet& FDQuery1, report::Report& fRelPadrao,
                              const QString& pastaRel) {
+    const qint64 id = indiceAtual(FDQuery1);
     FDQuery3.close();
-    FDQuery3.setParam(QStringLiteral("codigo"), indiceAtual(FDQuery1));
+    FDQuery3.setParam(QStringLiteral("codigo"), id);
     FDQuery3.open();
     fRelPadrao.loadFromFile(QDir(pastaRel).filePath(QLatin1String(kModeloIndice)));
+    fRelPadrao.setDocumentName(printing::nomeIndice(id));
 }
 
 }  // namespace indexing

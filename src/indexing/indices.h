@@ -27,7 +27,7 @@ void abrirItens(db::DataSet& FDQuery2, const db::DataSet& FDQuery1);
 void apagarIndice(db::Connection& FDConnection1, db::Transaction& tr, db::DataSet& FDQuery1, db::DataSet& FDQuery2);
 
 // Reads the print data of the current index and loads the index template into the report object in
-// place of whatever it held. A missing template leaves the report empty.
+// place of whatever it held, its job named after the index. A missing template leaves the report empty.
 void carregarImpressaoIndice(db::DataSet& FDQuery3, const db::DataSet& FDQuery1, report::Report& fRelPadrao,
                              const QString& pastaRel);
 

@@ -242,6 +242,7 @@ TEST_F(AbasIndices, ImprimirPreparesTheIndexAnewInTheDocumentsReportObject) {
 
     ASSERT_EQ(saida.arquivos.size(), 2);
     EXPECT_EQ(saida.arquivos[1], QStringLiteral("frelindexgeral.fr3"));
+    EXPECT_EQ(w.fRelPadrao->documentName(), QStringLiteral("Índice 3"));
     EXPECT_EQ(w.fRelPadrao->fileName(),
               QDir(QStringLiteral(VESTREL_REL_DIR)).filePath(QStringLiteral("frelindexgeral.fr3")));
     EXPECT_TRUE(w.fRelPadrao->messages().isEmpty()) << w.fRelPadrao->messages().join(QLatin1Char('\n')).toStdString();
