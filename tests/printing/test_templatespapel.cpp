@@ -1,6 +1,7 @@
 // The shipped templates as a client reads them: totals that add up line by line, texts that fit their
-// boxes, a document number on every sheet, and nothing printed where a document has nothing. Each
-// template is prepared against documents held in memory, shaped as the document queries give them.
+// boxes and run into no other text, a document number on every sheet, nothing printed where a document
+// has nothing, and dot-matrix forms within their eighty columns. Each template is prepared against
+// documents held in memory, shaped as the document queries give them.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -220,7 +221,7 @@ std::unique_ptr<TabelaMemoria> linhasOrcamento(const Documento& d) {
         QVariantList l = cabecalho;
         l << ++idItem << i.codigo << i.quantidade << reais(i.unitario) << reais(i.desconto)
           << reais(i.bruto() - i.desconto) << i.unidade << i.descricao.left(120) << textoOuNulo(d.cliente.nome)
-          << (d.cliente.nome.isEmpty() ? QVariant() : QVariant(QStringLiteral("244.123.456.110")))
+          << (d.cliente.nome.isEmpty() ? QVariant() : QVariant(QStringLiteral("244.123.456.1109")))
           << textoOuNulo(i.lote) << (i.lote.isEmpty() ? QVariant() : QVariant(QDate(2027, 12, 31)))
           << (i.lote.isEmpty() ? QVariant() : QVariant(i.quantidadeLote)) << lookups(d, &i);
         linhas << l;
@@ -288,13 +289,18 @@ Documento documentoLongo() {
     d.formaPagamento = preencher("CARTÃO DE CRÉDITO PARCELADO LOJA", 40);
     d.parcelamento = preencher("ENTRADA MAIS ONZE PARCELAS MENSAIS", 40);
     d.observacao = preencher("ENTREGAR SOMENTE NO PERÍODO DA MANHÃ, PORTÃO LATERAL, FALAR COM O ZELADOR", 200);
+    // The client's address as the client look-up joins it, each part at its column's length.
+    const QString endereco = preencher("TRAVESSA PARTICULAR", 15) + u' ' +
+                             preencher("PRESIDENTE JUSCELINO KUBITSCHEK DE OLIVEIRA", 40) + ", 99999 - " +
+                             preencher("BLOCO C APARTAMENTO 1204 TORRE NORTE", 30) + " - " +
+                             preencher("JARDIM DAS PALMEIRAS DE SÃO FRANCISCO", 35);
     d.cliente = {preencher("COMERCIAL DE MATERIAIS ELÉTRICOS E HIDRÁULICOS SÃO JOSÉ", 60),
-                 preencher("AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK DE OLIVEIRA, 99999 - BLOCO", 100),
+                 endereco,
                  preencher("SÃO JOSÉ DO RIO PRETO MARAVILHA", 30) + " - SP",
-                 "12.345.678/0001-90 - IE 244.123.456.110",
-                 "(19) 99876-543210",
-                 "(19) 3232-110099",
-                 "(19) 3232-220088",
+                 "12.345.678/0001-90 - IE 244.123.456.1109",
+                 "(19) 99876-5432101",
+                 "(19) 3232-1100998",
+                 "(19) 3232-2200887",
                  preencher("FRANCISCO DAS CHAGAS LIMA DE ALBUQUERQUE", 60)};
     const QString longa =
         preencher("CABO FLEXÍVEL 2,5MM AZUL ROLO 100M ANTICHAMA NORMA NBR 247-3 450/750V COBRE ELETROLÍTICO", 120);
@@ -308,7 +314,7 @@ Documento documentoLongo() {
     d.emitente = {
         preencher("FERRAGENS E MATERIAIS DE CONSTRUÇÃO ÁGUA VIVA", 40),
         preencher("Avenida Presidente Juscelino Kubitschek - Loja 2 B, 12500 - Jardim Paulista Novo", 119),
-        "CNPJ: 12.345.678/0001-90 - Insc. Estadual:  244.123.456.110",
+        "CNPJ: 12.345.678/0001-90 - Insc. Estadual:  244.123.456.1109",
         preencher("São José do Rio Preto Maravilha", 30) + " - SP",
         "(11)3456-78901234",
         "(11)98765-4321012",
@@ -576,6 +582,36 @@ TEST_P(ModeloNoPapelTest, LongestValuesFitTheirBoxes) {
     EXPECT_TRUE(cortados.isEmpty()) << cortados.join('\n').toStdString();
 }
 
+// Where the ink of `t` lies on its sheet: its lines within its box, as the painter places them.
+QRectF tinta(const report::TextItem& t) {
+    const QFontMetricsF fm(t.font, &dispositivo96());
+    const QRectF dentro = t.rect.adjusted(t.gapX, t.gapY, -t.gapX, -t.gapY);
+    return fm.boundingRect(dentro, report::textFlags(t.alignment, t.wordWrap), t.text).intersected(t.rect);
+}
+
+TEST_P(ModeloNoPapelTest, LongestValuesRunIntoNoOtherText) {
+    preparar(documentoLongo());
+    QStringList sobrepostos;
+    int folha = 0;
+    for (const report::PreparedPage& pagina : relatorio_.preparedPages()) {
+        ++folha;
+        QList<std::pair<const report::TextItem*, QRectF>> textos;
+        for (const report::TextItem* t : pagina.texts())
+            if (!t->text.trimmed().isEmpty()) textos.append({t, tinta(*t)});
+        for (qsizetype a = 0; a < textos.size(); ++a) {
+            for (qsizetype b = a + 1; b < textos.size(); ++b) {
+                const QRectF comum = textos[a].second.intersected(textos[b].second);
+                if (comum.width() < 1.0 || comum.height() < 1.0) continue;
+                sobrepostos << QStringLiteral("sheet %1: %2 \"%3\" and %4 \"%5\"")
+                                   .arg(folha)
+                                   .arg(textos[a].first->objectName, textos[a].first->text.left(40),
+                                        textos[b].first->objectName, textos[b].first->text.left(40));
+            }
+        }
+    }
+    EXPECT_TRUE(sobrepostos.isEmpty()) << sobrepostos.join('\n').toStdString();
+}
+
 // ---------------------------------------------------------------- sheets of a long document
 
 TEST_P(ModeloNoPapelTest, EverySheetNamesTheDocument) {
@@ -683,5 +719,52 @@ INSTANTIATE_TEST_SUITE_P(Receipts, RoloTest,
                          ::testing::ValuesIn(modelos({QLatin1String("fRelVendaPdv.fr3"),
                                                       QLatin1String("frelorcpdv.fr3")})),
                          testutil::NomeDoCaso());
+
+// ---------------------------------------------------------------- dot-matrix forms
+
+// A dot-matrix printer prints eighty columns of ten characters an inch from the left margin; whatever
+// stands further right is lost, however wide the form's paper.
+class FormularioMatricialTest : public ModeloNoPapelTest {};
+
+TEST_P(FormularioMatricialTest, EveryLinePrintsWithinEightyColumns) {
+    for (const Documento& d : {documentoLongo(), documentoComMuitosItens()}) {
+        preparar(d);
+        const report::Page* pagina = relatorio_.findPage("Page1");
+        ASSERT_NE(pagina, nullptr);
+        ASSERT_TRUE(pagina->dotMatrix);
+        const double margem = pagina->leftMargin * 96.0 / 25.4;
+        int folha = 0;
+        for (const report::PreparedPage& preparada : relatorio_.preparedPages()) {
+            ++folha;
+            for (const report::PreparedItem& item : preparada.items) {
+                std::visit(
+                    [&](const auto& it) {
+                        using Tipo = std::decay_t<decltype(it)>;
+                        double direita = 0;
+                        QString nome = it.objectName;
+                        if constexpr (std::is_same_v<Tipo, report::TextItem>) {
+                            if (it.text.trimmed().isEmpty()) return;
+                            direita = tinta(it).right();
+                            nome += " \"" + it.text.left(40) + u'"';
+                        } else if constexpr (std::is_same_v<Tipo, report::LineItem>) {
+                            direita = std::max(it.line.x1(), it.line.x2());
+                        } else {
+                            direita = it.rect.right();
+                        }
+                        EXPECT_LE(direita, margem + 80 * 9.6 + 0.5) << "sheet " << folha << ": " << nome.toStdString()
+                                                                    << " ends in column " << (direita - margem) / 9.6;
+                    },
+                    item);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DotMatrix, FormularioMatricialTest,
+    ::testing::ValuesIn(modelos({QLatin1String("nfSaidaMatricialDuplo.fr3"), QLatin1String("frelSaidaMatricial.fr3"),
+                                 QLatin1String("frelSaidaMatricialLX350.fr3"), QLatin1String("frelOrcMatricial.fr3"),
+                                 QLatin1String("frelOrcMatricialLX350.fr3")})),
+    testutil::NomeDoCaso());
 
 }  // namespace
