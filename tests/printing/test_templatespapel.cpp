@@ -654,6 +654,8 @@ TEST_P(ModeloNoPapelTest, ADocumentWithoutItemsOrClientPrintsNoPhantoms) {
     ASSERT_FALSE(itens.isEmpty());
     // Text that joins empty values: a blank before a comma or a full stop, or two commas in a row.
     static const QRegularExpression remendo(QStringLiteral("\\s[,.;:](\\s|$)|,\\s*,"));
+    // A label closing a line of other text, its value missing: "Emissão: 10/03/2026   Vendedor:".
+    static const QRegularExpression rotuloSemValor(QStringLiteral("\\S {2,}[^\\s:][^:\\n]*:\\s*$"));
     for (const report::PreparedPage& pagina : relatorio_.preparedPages()) {
         for (const report::TextItem* t : pagina.texts()) {
             if (itens.contains(t->bandName)) {
@@ -661,6 +663,8 @@ TEST_P(ModeloNoPapelTest, ADocumentWithoutItemsOrClientPrintsNoPhantoms) {
                     << t->bandName.toStdString() << "." << t->objectName.toStdString() << ": " << t->text.toStdString();
             }
             EXPECT_FALSE(remendo.match(t->text).hasMatch())
+                << t->objectName.toStdString() << ": " << t->text.toStdString();
+            EXPECT_FALSE(rotuloSemValor.match(t->text).hasMatch())
                 << t->objectName.toStdString() << ": " << t->text.toStdString();
         }
     }
