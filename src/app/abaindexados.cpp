@@ -1,6 +1,5 @@
 // The tabs "Indexados" and "Ítens Indexados", and "Indexar" on the tab "Pedidos".
 #include <QFrame>
-#include <QScopeGuard>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
@@ -9,6 +8,7 @@
 #include "app/radiogroup.h"
 #include "app/tfprincipal.h"
 #include "browser/coresgrade.h"
+#include "browser/pinturasuspensa.h"
 #include "db/dataset.h"
 #include "indexing/indexacao.h"
 #include "indexing/indices.h"
@@ -26,8 +26,7 @@ void TfPrincipal::SpeedButton5Click() {
     indexing::ResultadoIndexacao resultado;
     {
         // The grid follows the walk but paints once, after the list is reopened.
-        DBGrid1->setUpdatesEnabled(false);
-        const auto pintar = qScopeGuard([this] { DBGrid1->setUpdatesEnabled(true); });
+        const browser::PinturaSuspensa suspensa(*DBGrid1);
         ProgressoIndexacao progresso(this, esperaProgresso_);
         resultado =
             indexing::indexar({FDConnection1, tr, *qryNfSaidaGrade, *FDQuery1}, *descricao, RadioGroup2->itemIndex(),

@@ -1,5 +1,6 @@
 // The look-up tabs "Produtos" and "Clientes": type-ahead, look-ups and their painting.
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QStyleOptionViewItem>
@@ -19,6 +20,24 @@ void reiniciarPausa(QTimer* timer) {
     timer->stop();
     timer->setInterval(1000);
     timer->start();
+}
+
+// Why the last look-up listed nothing, until the next look-up. A label of its own in the status bar: a
+// status message would be wiped by the first menu item the pointer passes over, whose tip takes the bar
+// for a moment and then leaves it empty. Over the label the tip only shows for that moment.
+void avisarFalhaPesquisa(QStatusBar* barra, const QString& erro) {
+    auto* aviso = barra->findChild<QLabel*>(QStringLiteral("lblFalhaPesquisa"), Qt::FindDirectChildrenOnly);
+    if (!aviso) {
+        aviso = new QLabel(barra);
+        aviso->setObjectName(QStringLiteral("lblFalhaPesquisa"));
+        // A long message is cut at the window's edge instead of widening the window.
+        aviso->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        barra->addWidget(aviso, 1);
+    }
+    // The database's message comes in several lines; the bar has one.
+    aviso->setText(QString(erro).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    aviso->setToolTip(erro);
+    aviso->setAccessibleName(aviso->text());
 }
 
 }  // namespace
@@ -47,20 +66,18 @@ void TfPrincipal::TimerClienteTimer() {
 }
 
 void TfPrincipal::AtualizarPesquisa() {
-    statusBar()->clearMessage();
     const QString erro = browser::executarPesquisa(
         *qryPesqProd, browser::montarConsultaPesquisa(browser::Lista::Produtos, FTextoPesquisa));
     edtpesquisaproduto->setText(browser::ecoPesquisa(FTextoPesquisa));
     // The list stays empty without a message box; the status bar tells a failure from "nothing found".
-    if (!erro.isEmpty()) statusBar()->showMessage(erro);
+    avisarFalhaPesquisa(statusBar(), erro);
 }
 
 void TfPrincipal::AtualizarPesquisaCliente() {
-    statusBar()->clearMessage();
     const QString erro = browser::executarPesquisa(
         *qryClientes, browser::montarConsultaPesquisa(browser::Lista::Clientes, FTextoPesquisaCliente));
     edtpesquisaCliente->setText(browser::ecoPesquisa(FTextoPesquisaCliente));
-    if (!erro.isEmpty()) statusBar()->showMessage(erro);
+    avisarFalhaPesquisa(statusBar(), erro);
 }
 
 void TfPrincipal::DBGrid4CellClick(const QModelIndex& /*index*/) {

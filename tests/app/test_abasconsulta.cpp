@@ -1,7 +1,10 @@
 // The look-up tabs "Produtos" and "Clientes" in the window: keys typed anywhere, the pause, the
 // look-ups they run, and a failed look-up told in the status bar.
+#include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -17,6 +20,12 @@ namespace {
 
 std::string s(const QString& t) {
     return t.toStdString();
+}
+
+// What the status bar tells of the last look-up: empty unless it failed.
+QString aviso(app::TfPrincipal& w) {
+    const auto* rotulo = w.statusBar()->findChild<QLabel*>(QStringLiteral("lblFalhaPesquisa"));
+    return rotulo && rotulo->isVisible() ? rotulo->text() : QString();
 }
 
 // The pause ends now: the timer's own event, as if its second had passed.
@@ -136,7 +145,7 @@ TEST_P(Digitacao, ChangesTheTextsAndRunsOneLookUpPerPause) {
         EXPECT_EQ(filtra ? s(l.lista->param(QStringLiteral("pesq")).toString()) : std::string(), l.pesq);
     }
     EXPECT_TRUE(prompts_.entries().isEmpty());
-    EXPECT_TRUE(w.statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(aviso(w).isEmpty());
 }
 
 using T = app::TfPrincipal;
@@ -171,16 +180,24 @@ TEST_F(LookUpFalho, LeavesTheListEmptyAndTellsTheDatabasesMessageUntilTheNextLoo
     EXPECT_FALSE(w.qryClientes->isOpen());
     EXPECT_EQ(w.DBGrid5->model()->rowCount(), 0);
     EXPECT_EQ(s(w.edtpesquisaCliente->text()), "Pesquisa: j");
-    EXPECT_TRUE(w.statusBar()->currentMessage().contains(QLatin1String("V_CLIENTES")))
-        << s(w.statusBar()->currentMessage());
+    const QString falha = aviso(w);
+    EXPECT_TRUE(falha.contains(QLatin1String("V_CLIENTES"))) << s(falha);
     EXPECT_TRUE(prompts_.entries().isEmpty());
+
+    // The pointer passes over a menu item, as the menu tells the window: its tip shows for a moment
+    // and is taken away, and the failure is still told.
+    w.Configuraes1->setStatusTip(QStringLiteral("Configurações do programa"));
+    w.Configuraes1->showStatusText(w.menuBar());
+    w.Configuraes1->setStatusTip(QString());
+    w.Configuraes1->showStatusText(w.menuBar());
+    EXPECT_EQ(aviso(w), falha);
 
     // A look-up that works says nothing, and the other list is not touched by the failure.
     mostrarAba(w.TabSheet3);
     QTest::keyClick(alvoTeclado(), Qt::Key_U);
     disparar(w.TimerPesquisa);
     EXPECT_TRUE(w.qryPesqProd->isOpen());
-    EXPECT_TRUE(w.statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(aviso(w).isEmpty());
 }
 
 TEST_F(LookUpFalho, NothingFoundIsAnEmptyListWithoutAMessage) {
@@ -191,7 +208,7 @@ TEST_F(LookUpFalho, NothingFoundIsAnEmptyListWithoutAMessage) {
     disparar(w.TimerPesquisa);
     EXPECT_TRUE(w.qryPesqProd->isOpen());
     EXPECT_EQ(w.DBGrid4->model()->rowCount(), 0);
-    EXPECT_TRUE(w.statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(aviso(w).isEmpty());
 }
 
 class GradeProdutos : public JanelaTeste {};

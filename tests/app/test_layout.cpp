@@ -143,6 +143,7 @@ TEST_F(Layout, TheFiveTabsComeInOrderWithTheirGridsAndPanels) {
     EXPECT_EQ(w.RadioGroup2->title(), QStringLiteral("Filtro Indexado"));
     EXPECT_EQ(itens(w.RadioGroup2), (QStringList{QStringLiteral("Todos"), QStringLiteral("Sem Indexar")}));
     EXPECT_EQ(w.GroupBox1->title(), QStringLiteral("Seleção"));
+    EXPECT_EQ(w.GroupBox1->accessibleName(), QStringLiteral("Seleção"));
     const QList<QPair<QToolButton*, QString>> selecao = {{w.SpeedButton12, QStringLiteral("Marcar")},
                                                          {w.SpeedButton11, QStringLiteral("Desmarcar")},
                                                          {w.SpeedButton9, QStringLiteral("Marcar todos")},
@@ -151,6 +152,8 @@ TEST_F(Layout, TheFiveTabsComeInOrderWithTheirGridsAndPanels) {
         EXPECT_EQ(selecao[i].first->text(), selecao[i].second);
         EXPECT_EQ(selecao[i].first->parentWidget(), w.GroupBox1);
         EXPECT_EQ(selecao[i].first->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        EXPECT_FALSE(selecao[i].first->icon().isNull()) << selecao[i].second.toStdString();
+        EXPECT_EQ(selecao[i].first->accessibleName(), selecao[i].second);
         if (i > 0) {
             EXPECT_GT(selecao[i].first->y(), selecao[i - 1].first->y());
         }
