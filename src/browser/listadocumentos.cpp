@@ -1,5 +1,7 @@
 #include "browser/listadocumentos.h"
 
+#include "browser/listalimitada.h"
+
 #include "db/dataset.h"
 
 namespace browser {
@@ -60,6 +62,7 @@ void configurarListaDocumentos(db::DataSet& lista) {
         o.format = c.dinheiro ? db::DisplayFormat::Currency : db::DisplayFormat::Default;
         lista.declareField(QString::fromLatin1(c.nome), o);
     }
+    limitarListaDocumentos(lista);
 }
 
 }  // namespace browser

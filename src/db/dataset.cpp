@@ -102,8 +102,46 @@ void DataSet::open() {
     if (open_) return;
     close();
     // Connects again when the attachment was lost or never made; a failure leaves the set closed.
-    statement_->prepare();
-    const auto& cols = statement_->columns();
+    try {
+        if (openStrategy_) {
+            bool ran = false;
+            openStrategy_(*this, [&](const QString& text, const QVariantHash& extra) {
+                ran = true;
+                return fetchFrom(statementFor(text, extra));
+            });
+            if (!ran) fetchFrom(*statement_);
+        } else {
+            fetchFrom(*statement_);
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
+    if (commitAfterOpen_) transaction_.commit();
+    open_ = true;
+    ++openCount_;
+    current_ = rowCount_ > 0 ? 0 : -1;
+    eof_ = rowCount_ == 0;
+    emit opened();
+    emit currentRowChanged(current_);
+    if (afterOpen_) afterOpen_(*this);
+}
+
+Statement& DataSet::statementFor(const QString& text, const QVariantHash& extra) {
+    if (text == statement_->sql() && extra.isEmpty()) return *statement_;
+    if (!otherStatement_) otherStatement_ = std::make_unique<Statement>(transaction_);
+    otherStatement_->setSql(text);
+    for (const QString& name : otherStatement_->paramNames())
+        otherStatement_->setParam(name, extra.contains(name) ? extra.value(name) : statement_->param(name));
+    return *otherStatement_;
+}
+
+int DataSet::fetchFrom(Statement& statement) {
+    arenaSize_ = 0;
+    cellOffsets_.clear();
+    rowCount_ = 0;
+    statement.prepare();
+    const auto& cols = statement.columns();
     fields_.clear();
     fieldByName_.clear();
     for (const ColumnLayout& col : cols) fields_.push_back(FieldDef{col, {}});
@@ -123,20 +161,8 @@ void DataSet::open() {
         if (i >= 0) fields_[static_cast<std::size_t>(i)].options = options;
     }
     planCopies();
-    try {
-        statement_->fetch([this](const unsigned char* message) { appendRow(message); });
-    } catch (...) {
-        close();
-        throw;
-    }
-    if (commitAfterOpen_) transaction_.commit();
-    open_ = true;
-    ++openCount_;
-    current_ = rowCount_ > 0 ? 0 : -1;
-    eof_ = rowCount_ == 0;
-    emit opened();
-    emit currentRowChanged(current_);
-    if (afterOpen_) afterOpen_(*this);
+    statement.fetch([this](const unsigned char* message) { appendRow(message); });
+    return rowCount_;
 }
 
 void DataSet::planCopies() {

@@ -80,6 +80,16 @@ public:
 
     // Runs after every successful open, with the rows fetched.
     void setAfterOpen(std::function<void(DataSet&)> hook) { afterOpen_ = std::move(hook); }
+
+    // Fetches the rows of `text`, which gives the same columns as the set's own text, with the set's
+    // parameters plus `extra` (upper-case names), in place of any rows fetched before; returns how many.
+    using Runner = std::function<int(const QString& text, const QVariantHash& extra)>;
+    // How every opening gets its rows, whoever opens the set: by default its own text as it stands. A
+    // strategy may run other texts first and keep the rows of the one it accepts; the set's text (sql())
+    // stays its own. Each text keeps its prepared statement for the next opening.
+    void setOpenStrategy(std::function<void(DataSet& set, const Runner& run)> strategy) {
+        openStrategy_ = std::move(strategy);
+    }
     void addLookupField(const LookupDef& def);
     // Declares a field's options; declared fields also give a grid its columns and their order.
     void declareField(const QString& name, const FieldOptions& options);
@@ -138,6 +148,8 @@ signals:
     void currentRowChanged(int row);
 
 private:
+    int fetchFrom(Statement& statement);
+    Statement& statementFor(const QString& text, const QVariantHash& extra);
     void planCopies();
     void appendRow(const unsigned char* message);
     const char* cell(int row, int col) const;  // nullptr for NULL
@@ -146,6 +158,8 @@ private:
 
     Transaction& transaction_;
     std::unique_ptr<Statement> statement_;
+    std::unique_ptr<Statement> otherStatement_;  // the open strategy's other text
+    std::function<void(DataSet&, const Runner&)> openStrategy_;
     std::vector<FieldDef> fields_;
     QHash<QString, int> fieldByName_;
     std::vector<LookupDef> lookups_;
