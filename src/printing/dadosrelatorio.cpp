@@ -17,9 +17,9 @@ struct Consulta {
 
 // The client's columns that both document queries carry, with their lengths in each.
 constexpr Consulta kLookupsCliente[] = {
-    {"nomeCLi", "NOME", 80, 80},          {"endcliente", "ENDERECO", 100, 100}, {"cidcliente", "CIDADE", 60, 60},
-    {"cgc", "CPFCNPJ", 40, 40},           {"celcli", "CELULAR", 100, 60},       {"residcli", "RESIDENCIAL", 60, 60},
-    {"comcli", "COMERCIAL", 60, 40},      {"contcli", "CONTATO", 60, 60},
+    {"nomeCLi", "NOME", 80, 80},     {"endcliente", "ENDERECO", 100, 100}, {"cidcliente", "CIDADE", 60, 60},
+    {"cgc", "CPFCNPJ", 40, 40},      {"celcli", "CELULAR", 100, 60},       {"residcli", "RESIDENCIAL", 60, 60},
+    {"comcli", "COMERCIAL", 60, 40}, {"contcli", "CONTATO", 60, 60},
 };
 
 void adicionarLookups(db::DataSet& consulta, const QString& chaveCliente, bool nfSaida, db::DataSet& clientes,
@@ -58,6 +58,9 @@ DadosRelatorio::DadosRelatorio(db::Transaction& tr)
     fRelDbEmitente.setAoLer([this] {
         if (!qryDadosEmitente.isOpen()) qryDadosEmitente.open();
     });
+    fdbRelParcSai.setAoLer([this] { abrirPagamento(parcelasSaida_); });
+    frxformpag.setAoLer([this] { abrirPagamento(formPag_); });
+    fdbrelparcsain.setAoLer([this] { abrirPagamento(parcelasSaidan_); });
 }
 
 void DadosRelatorio::registrar(report::Report& relatorio) {
@@ -73,11 +76,20 @@ void DadosRelatorio::qryNfSaidaAfterOpen(db::DataSet& dataSet) {
     // The first parameter of the document query is `codigo`, the document identifier.
     const QStringList nomes = dataSet.paramNames();
     const QVariant codigo = nomes.isEmpty() ? QVariant() : dataSet.param(nomes.first());
-    for (db::DataSet* q : {&qryParcelasSaida, &qryNfSaidaFormPag, &qryParcelasSaidan}) {
-        q->close();
-        q->setParam(QStringLiteral("id"), codigo.isNull() ? QVariant() : QVariant(codigo.toLongLong()));
-        q->open();
-    }
+    documentoPagamentos_ = codigo.isNull() ? QVariant() : QVariant(codigo.toLongLong());
+    ++aberturasNfSaida_;
+    // Nothing may read the previous document's payments meanwhile.
+    for (db::DataSet* q : {&qryParcelasSaida, &qryNfSaidaFormPag, &qryParcelasSaidan}) q->close();
+}
+
+void DadosRelatorio::abrirPagamento(Pagamento& pagamento) {
+    // Once per opening of qryNfSaida, as if it had opened with it; before any, there is no document.
+    if (aberturasNfSaida_ == 0 || pagamento.aberturaDoDocumento == aberturasNfSaida_) return;
+    db::DataSet& q = *pagamento.consulta;
+    q.close();
+    q.setParam(QStringLiteral("id"), documentoPagamentos_);
+    q.open();
+    pagamento.aberturaDoDocumento = aberturasNfSaida_;
 }
 
 }  // namespace printing

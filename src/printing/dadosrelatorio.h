@@ -26,7 +26,9 @@ public:
     db::DataSet qryOrcamento;
     // The shop's data: opened the first time a template reads it, then kept open.
     db::DataSet qryDadosEmitente;
-    // The payment queries of the sales document, reopened every time qryNfSaida opens.
+    // The payment queries of the sales document. Each follows the document that qryNfSaida holds, but
+    // runs only when a template reads it: qryParcelasSaidan alone reads every receivable of the database
+    // (its outer join keeps it from using the document's key), and most templates read none of them.
     db::DataSet qryParcelasSaida;
     db::DataSet qryNfSaidaFormPag;
     db::DataSet qryParcelasSaidan;
@@ -41,8 +43,22 @@ public:
     // Makes every data set known to the report engine under its name.
     void registrar(report::Report& relatorio);
 
-    // Opens the three payment queries for the document that qryNfSaida now holds.
+    // Hands the three payment queries the document that qryNfSaida now holds; each opens for it when a
+    // template first reads it.
     void qryNfSaidaAfterOpen(db::DataSet& dataSet);
+
+private:
+    struct Pagamento {
+        db::DataSet* consulta;
+        quint64 aberturaDoDocumento = 0;  // the qryNfSaida opening it was last opened for
+    };
+    void abrirPagamento(Pagamento& pagamento);
+
+    QVariant documentoPagamentos_;
+    quint64 aberturasNfSaida_ = 0;
+    Pagamento parcelasSaida_{&qryParcelasSaida};
+    Pagamento formPag_{&qryNfSaidaFormPag};
+    Pagamento parcelasSaidan_{&qryParcelasSaidan};
 };
 
 }  // namespace printing

@@ -234,6 +234,7 @@ TEST_F(ImpressaoTest, AnOrderPrintedAfterASalesDocumentLeavesTheSalesDataSetsOnI
     ASSERT_EQ(gravador_.registros.size(), 2);
     EXPECT_EQ(gravador_.registros[1].documentoNfSaida, 126);
     EXPECT_EQ(gravador_.registros[1].documentoOrcamento, 125);
+    dados_.frxformpag.aboutToRead();  // as a template reading it
     EXPECT_EQ(dados_.qryNfSaidaFormPag.rowCount(), 2);  // the PIX and cash payments of 126
 }
 
