@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/consoleprompts.h"
+#include "app/encerramento.h"
 #include "app/tfprincipal.h"
 #include "app/traducoes.h"
 
@@ -47,6 +48,7 @@ int fotografar(QApplication& aplicacao, const QString& arquivo) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    app::reservarSinaisDeEncerramento();
     // The command line is read before any window system is touched, so --help works without a display.
     QStringList argumentos;
     for (int i = 0; i < argc; ++i) argumentos.append(QString::fromLocal8Bit(argv[i]));
@@ -85,9 +87,15 @@ int main(int argc, char* argv[]) {
     QApplication aplicacao(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vestrel"));
     app::carregarTraducoes(aplicacao);
+    // Set before the window exists: a signal while it starts ends the program all the same.
+    app::TfPrincipal* principal = nullptr;
+    app::encerrarAoReceberSinal([&principal] {
+        if (principal) app::fecharConexoes(*principal);
+    });
     if (fotografia) return fotografar(aplicacao, parser.value(screenshot));
 
     app::TfPrincipal janela;
+    principal = &janela;
     janela.show();
     return aplicacao.exec();
 }
