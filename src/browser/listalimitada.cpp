@@ -31,10 +31,12 @@ struct Estado {
 
     db::DataSet enesimaVenda;
     int linhasDoLimite = 0;
-    // The bound that last filled the list, and for which text and parameter values.
+    // How the last opening went, and for which text and parameter values: the bound that filled the
+    // list, or a list that even its own text did not fill.
     QString texto;
     QVariantList valores;
     QVariant limite;
+    bool incompleta = false;
 };
 
 QVariantList valoresDe(const db::DataSet& lista) {
@@ -76,18 +78,26 @@ void limitarListaDocumentos(db::DataSet& lista) {
         const auto preenche = [&](const QVariant& limite) {
             return !limite.isNull() && run(limitado->texto, {{kLimite, limite}}) >= limitado->linhas;
         };
-        const QVariant anterior = estado->texto == texto && estado->valores == valores ? estado->limite : QVariant();
-        if (!preenche(anterior)) {
-            const QVariant dasVendas = estado->limiteDasVendas(limitado->linhas);
-            if (dasVendas == anterior || !preenche(dasVendas)) run(texto, {});
+        const bool mesmaLista = estado->texto == texto && estado->valores == valores;
+        if (mesmaLista && estado->incompleta) {
+            // Fewer rows than the list holds match at all: no bound can fill it, until a run of the
+            // text itself comes back full.
+            run(texto, {});
+        } else {
+            const QVariant anterior = mesmaLista ? estado->limite : QVariant();
+            if (!preenche(anterior)) {
+                const QVariant dasVendas = estado->limiteDasVendas(limitado->linhas);
+                if (dasVendas == anterior || !preenche(dasVendas)) run(texto, {});
+            }
         }
         estado->texto = texto;
         estado->valores = valores;
+        estado->incompleta = set.rowCount() < limitado->linhas;
         // The lowest identifier of a full list bounds the next opening of the same list: new documents
         // only add rows above it.
-        estado->limite = set.rowCount() >= limitado->linhas
-                             ? set.value(set.rowCount() - 1, set.fieldIndex(QStringLiteral("ID_NFVENDA")))
-                             : QVariant();
+        estado->limite = estado->incompleta
+                             ? QVariant()
+                             : set.value(set.rowCount() - 1, set.fieldIndex(QStringLiteral("ID_NFVENDA")));
     });
 }
 

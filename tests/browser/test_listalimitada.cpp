@@ -202,6 +202,24 @@ TEST_F(ListaLimitada, AFullListComesFromTheBoundedTextAndNewDocumentsStillShow) 
     EXPECT_EQ(lista_.value(99, 0).toLongLong(), 1201);
 }
 
+TEST_F(ListaLimitada, AListItsOwnTextDidNotFillFillsOnceNewDocumentsArrive) {
+    FiltrosDocumentos pedidos;
+    pedidos.tipoDocumento = 2;  // the fixture has 98 "GR" documents
+    pesquisar(lista_, pedidos);
+    ASSERT_EQ(lista_.rowCount(), 98);
+    lista_.reopen();
+    EXPECT_EQ(lista_.rowCount(), 98);
+
+    acrescentarDocumentos();
+    lista_.reopen();
+    db::DataSet texto(tr_);
+    pesquisar(texto, pedidos);
+    ASSERT_EQ(texto.rowCount(), 100);
+    EXPECT_EQ(linhas(lista_), linhas(texto));
+    lista_.reopen();  // and from then on through the bound that filled it
+    EXPECT_EQ(linhas(lista_), linhas(texto));
+}
+
 struct CasoTexto {
     const char* nome;
     const char* texto;
