@@ -6,4 +6,4 @@ bin="$1"; shift
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 "$ROOT/tests/fixtures/norvo/create-db.sh" "$tmp/norvo.fdb" >/dev/null
-VESTREL_BENCH_DB="$tmp/norvo.fdb" QT_QPA_PLATFORM=offscreen "$bin" --benchmark_min_time=0.001 "$@"
+VESTREL_BENCH_DB="$tmp/norvo.fdb" QT_QPA_PLATFORM=offscreen "$bin" --benchmark_min_time=0.001 --benchmark_repetitions=1 "$@"

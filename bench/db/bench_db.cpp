@@ -1,11 +1,14 @@
-// The document search and the product list, fetched three ways in the same run:
-//   Floor  - a bare OO API loop: prepare once, open a cursor, fetch every row into one buffer;
-//   DataSet - Vestrel's data set (what the grids and reports read);
-//   QtSql  - Qt SQL's Firebird driver, reading every value of every row.
-// The database is VESTREL_BENCH_DB (bench/run.sh generates a large one).
+// The document list and the product list, fetched three ways in the same run:
+//   Floor   - a bare OO API loop: prepare once, open a cursor, fetch every row into one buffer;
+//   Vestrel - the program's data set (what the grids and reports read), every value read;
+//   QtSql   - Qt SQL's Firebird driver on the same text, every value read; its record() (catalogue
+//             queries in that driver) is taken once, outside the timed loop.
+// The document list is the program's own: its openings run through the bound on ID_NFVENDA, so the
+// floor and the peer run the text that the list ends up running. "Unbounded" is the search's text as
+// it stands, what every reopening cost before the bound.
+// Repetitions run interleaved; the end of the report gives each median beside its floor's, with the
+// ratio. The database is VESTREL_BENCH_DB (bench/run.sh generates a large one).
 #include <benchmark/benchmark.h>
-#include <firebird/Interface.h>
-#include <ibase.h>
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -16,52 +19,21 @@
 #include <memory>
 #include <vector>
 
+#include "barequery.h"
+#include "browser/listadocumentos.h"
+#include "browser/listalimitada.h"
 #include "browser/pesquisadocumentos.h"
 #include "db/connection.h"
 #include "db/dataset.h"
-#include "db/fbclient.h"
-#include "db/fbstatus.h"
 #include "db/namedparams.h"
 #include "db/transaction.h"
+#include "floors.h"
 
 namespace {
 
 QString benchDatabase() {
     const char* path = std::getenv("VESTREL_BENCH_DB");
     return path ? QString::fromLocal8Bit(path) : QString();
-}
-
-struct Query {
-    const char* name;
-    QString sql;
-    QVariant pFiltro;
-};
-
-std::vector<Query> queries() {
-    std::vector<Query> out;
-    auto add = [&](const char* name, const browser::FiltrosDocumentos& f) {
-        const auto c = browser::montarConsultaDocumentos(f);
-        out.push_back({name, c.sql, c.pFiltro});
-    };
-    browser::FiltrosDocumentos all;
-    add("search/all", all);
-    browser::FiltrosDocumentos cliente;
-    cliente.tipoPesquisa = 1;
-    cliente.textoPesquisa = QStringLiteral("maria");
-    cliente.tipoDocumento = 2;
-    cliente.filtroIndexado = 1;
-    add("search/client_GR_unindexed", cliente);
-    browser::FiltrosDocumentos numero;
-    numero.textoPesquisa = QStringLiteral("1234");
-    add("search/number", numero);
-    browser::FiltrosDocumentos datas;
-    datas.tipoDocumento = 3;
-    datas.datas = 1;
-    datas.dataInicial = QDate(2026, 3, 1);
-    datas.dataFinal = QDate(2026, 3, 15);
-    add("search/NF_dates", datas);
-    out.push_back({"products/all_active", QStringLiteral("select * from v_estoque where status = 'A'"), {}});
-    return out;
 }
 
 struct Session {
@@ -78,77 +50,94 @@ Session& session() {
     return s;
 }
 
+// A text with its parameter values (upper-case names), as a statement runs it.
+struct Query {
+    QString sql;
+    QVariantHash params;
+};
+
+// What the program's list runs for a search: it opens the list once and reads back the text it kept
+// and the bound, so the floor and the peer run exactly that.
+struct Search {
+    const char* name;
+    browser::ConsultaDocumentos consulta;
+    Query listRuns;  // the bounded text when the bound filled the list, else the text as it stands
+};
+
+Search search(const char* name, const browser::FiltrosDocumentos& f) {
+    Search s{name, browser::montarConsultaDocumentos(f), {}};
+    QVariantHash params;
+    if (s.consulta.usaFiltro) params.insert(QStringLiteral("PFILTRO"), s.consulta.pFiltro);
+    db::DataSet list(session().transaction);
+    browser::configurarListaDocumentos(list);
+    list.setSql(s.consulta.sql);
+    if (s.consulta.usaFiltro) list.setParam(QStringLiteral("pFiltro"), s.consulta.pFiltro);
+    list.open();
+    const auto bounded = browser::limitarTexto(s.consulta.sql);
+    if (bounded && list.rowCount() >= bounded->linhas) {
+        QVariantHash withBound = params;
+        withBound.insert(QStringLiteral("LIMITELISTA"), list.value(list.rowCount() - 1, 0));
+        s.listRuns = {bounded->texto, withBound};
+    } else {
+        s.listRuns = {s.consulta.sql, params};
+    }
+    return s;
+}
+
+std::vector<Search> searches() {
+    std::vector<Search> out;
+    out.push_back(search("list/unfiltered", {}));
+    browser::FiltrosDocumentos cliente;
+    cliente.tipoPesquisa = 1;
+    cliente.textoPesquisa = QStringLiteral("maria");
+    cliente.tipoDocumento = 2;
+    cliente.filtroIndexado = 1;
+    out.push_back(search("list/client_GR_unindexed", cliente));
+    browser::FiltrosDocumentos numero;
+    numero.textoPesquisa = QStringLiteral("1234");
+    out.push_back(search("list/number", numero));
+    browser::FiltrosDocumentos semIndexar;
+    semIndexar.filtroIndexado = 1;
+    out.push_back(search("list/unindexed", semIndexar));
+    return out;
+}
+
+void readEveryValue(const db::DataSet& set) {
+    for (int r = 0; r < set.rowCount(); ++r)
+        for (int c = 0; c < set.fieldCount(); ++c) benchmark::DoNotOptimize(set.value(r, c));
+}
+
+// The program's document list after its search, reopened as F5, the timer and the status writes do.
+void BM_List(benchmark::State& state, const Search* s) {
+    db::DataSet list(session().transaction);
+    browser::configurarListaDocumentos(list);
+    list.setSql(s->consulta.sql);
+    if (s->consulta.usaFiltro) list.setParam(QStringLiteral("pFiltro"), s->consulta.pFiltro);
+    list.open();  // the search itself
+    for (auto _ : state) {
+        list.reopen();
+        readEveryValue(list);
+    }
+    state.counters["rows"] = list.rowCount();
+}
+
 void BM_DataSet(benchmark::State& state, Query q) {
     db::DataSet set(session().transaction);
     set.setSql(q.sql);
-    if (q.pFiltro.isValid()) set.setParam(QStringLiteral("pFiltro"), q.pFiltro);
+    for (auto it = q.params.cbegin(); it != q.params.cend(); ++it) set.setParam(it.key(), it.value());
     for (auto _ : state) {
         set.reopen();
-        benchmark::DoNotOptimize(set.rowCount());
+        readEveryValue(set);
     }
     state.counters["rows"] = set.rowCount();
 }
 
 // The floor: the same statement, prepared once, its rows fetched into one buffer and dropped.
 void BM_Floor(benchmark::State& state, Query q) {
-    Session& s = session();
-    db::ClientLibrary& lib = s.connection.client();
-    const db::ParsedStatement parsed = db::parseNamedParameters(q.sql);
-    const QByteArray text = parsed.sql.toUtf8();
-    Firebird::IStatement* stmt = nullptr;
-    Firebird::IMessageMetadata* out = nullptr;
-    Firebird::IMessageMetadata* in = nullptr;
-    std::vector<unsigned char> outBuf, inBuf;
-    lib.call([&](Firebird::ThrowStatusWrapper& st) {
-        stmt = s.connection.attachment()->prepare(&st, s.transaction.handle(), static_cast<unsigned>(text.size()),
-                                                  text.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-        out = stmt->getOutputMetadata(&st);
-        outBuf.resize(out->getMessageLength(&st));
-        in = stmt->getInputMetadata(&st);
-        if (in->getCount(&st) > 0) {
-            // Bind pFiltro in the server's own type, as a bare client would.
-            Firebird::IMetadataBuilder* b = in->getBuilder(&st);
-            const bool isText = q.pFiltro.typeId() == QMetaType::QString;
-            for (unsigned i = 0; i < in->getCount(&st); ++i) {
-                b->setType(&st, i, isText ? SQL_VARYING + 1 : SQL_INT64 + 1);
-                b->setLength(&st, i, isText ? 200 : 8);
-                if (isText) b->setCharSet(&st, i, 4);
-                b->setScale(&st, i, 0);
-            }
-            in->release();
-            in = b->getMetadata(&st);
-            b->release();
-            inBuf.assign(in->getMessageLength(&st), 0);
-            const QByteArray v = q.pFiltro.toString().toUtf8();
-            for (unsigned i = 0; i < in->getCount(&st); ++i) {
-                unsigned char* p = inBuf.data() + in->getOffset(&st, i);
-                if (isText) {
-                    const auto len = static_cast<unsigned short>(v.size());
-                    std::memcpy(p, &len, 2);
-                    std::memcpy(p + 2, v.constData(), len);
-                } else {
-                    const qint64 n = q.pFiltro.toLongLong();
-                    std::memcpy(p, &n, 8);
-                }
-            }
-        }
-    });
+    benchsupport::BareQuery bare(session().connection, session().transaction, q.sql, q.params);
     long rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        lib.call([&](Firebird::ThrowStatusWrapper& st) {
-            Firebird::IResultSet* rs = stmt->openCursor(&st, s.transaction.handle(), in, inBuf.empty() ? nullptr : inBuf.data(), out, 0);
-            while (rs->fetchNext(&st, outBuf.data()) == Firebird::IStatus::RESULT_OK) ++rows;
-            rs->close(&st);
-        });
-        benchmark::DoNotOptimize(rows);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(rows = bare.fetchAll());
     state.counters["rows"] = static_cast<double>(rows);
-    lib.call([&](Firebird::ThrowStatusWrapper& st) {
-        out->release();
-        in->release();
-        stmt->free(&st);
-    });
 }
 
 void BM_QtSql(benchmark::State& state, Query q) {
@@ -164,10 +153,16 @@ void BM_QtSql(benchmark::State& state, Query q) {
         state.SkipWithError("Qt SQL's Firebird driver could not open the database");
         return;
     }
+    const db::ParsedStatement parsed = db::parseNamedParameters(q.sql);
     QSqlQuery query(dbc);
     query.setForwardOnly(true);
-    query.prepare(q.sql);
-    if (q.pFiltro.isValid()) query.bindValue(QStringLiteral(":pFiltro"), q.pFiltro);
+    query.prepare(parsed.sql);
+    for (const QString& name : parsed.names) query.addBindValue(q.params.value(name));
+    if (!query.exec()) {
+        state.SkipWithError("query failed");
+        return;
+    }
+    const int cols = query.record().count();
     long rows = 0;
     for (auto _ : state) {
         rows = 0;
@@ -175,7 +170,6 @@ void BM_QtSql(benchmark::State& state, Query q) {
             state.SkipWithError("query failed");
             return;
         }
-        const int cols = query.record().count();
         while (query.next()) {
             for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(query.value(c));
             ++rows;
@@ -192,13 +186,35 @@ int main(int argc, char** argv) {
         fprintf(stderr, "Set VESTREL_BENCH_DB to the database to measure (bench/run.sh does).\n");
         return 2;
     }
-    for (const Query& q : queries()) {
-        benchmark::RegisterBenchmark((std::string(q.name) + "/Floor").c_str(), BM_Floor, q)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string(q.name) + "/DataSet").c_str(), BM_DataSet, q)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string(q.name) + "/QtSql").c_str(), BM_QtSql, q)->Unit(benchmark::kMillisecond);
+    benchsupport::FloorReporter reporter;
+    static const std::vector<Search> lists = searches();
+    for (const Search& s : lists) {
+        const std::string n = s.name;
+        const Query asItStands{s.consulta.sql, s.consulta.usaFiltro
+                                                   ? QVariantHash{{QStringLiteral("PFILTRO"), s.consulta.pFiltro}}
+                                                   : QVariantHash{}};
+        benchmark::RegisterBenchmark((n + "/Floor").c_str(), BM_Floor, s.listRuns)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((n + "/Vestrel").c_str(), BM_List, &s)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((n + "/QtSql").c_str(), BM_QtSql, s.listRuns)->Unit(benchmark::kMillisecond);
+        reporter.compare(n + "/Vestrel", n + "/Floor", n == "list/unfiltered" ? "within 1.2x and under 10 ms" : "-");
+        reporter.compare(n + "/QtSql", n + "/Floor", "peer");
+        if (s.listRuns.sql != s.consulta.sql) {
+            benchmark::RegisterBenchmark((n + "/Unbounded").c_str(), BM_Floor, asItStands)
+                ->Unit(benchmark::kMillisecond);
+            reporter.compare(n + "/Vestrel", n + "/Unbounded", "the text as it stands, bare");
+        }
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const Query products{QStringLiteral("select * from v_estoque where status = 'A'"), {}};
+    benchmark::RegisterBenchmark("products/all_active/Floor", BM_Floor, products)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("products/all_active/Vestrel", BM_DataSet, products)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("products/all_active/QtSql", BM_QtSql, products)->Unit(benchmark::kMillisecond);
+    reporter.compare("products/all_active/Vestrel", "products/all_active/Floor", "-");
+    reporter.compare("products/all_active/QtSql", "products/all_active/Floor", "peer");
+
+    std::vector<char*> args = benchsupport::withDefaultFlags(argc, argv);
+    int n = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&n, args.data());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

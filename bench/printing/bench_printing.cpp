@@ -1,23 +1,46 @@
-// Printing on a large database (VESTREL_BENCH_DB; bench/run.sh generates one):
-//  - one document of 3 items and one of 200 items printed to PDF, split into the time of each query
-//    and Vestrel's own time (template load, preparation, PDF);
-//  - the automatic pass over the 100 newest documents, printing to PDF, split into list reopening,
-//    status writes and printing.
-// Times are reported as counters in milliseconds per iteration.
+// Printing on a large database (VESTREL_BENCH_DB; bench/run.sh generates one), each figure beside its
+// floor in the same run:
+//  - start: the program, from its process starting to its window listing the newest documents, beside
+//    a bare Qt window (Qt SQL, a query model and a table view) that attaches and lists the same 100
+//    rows; separate processes, alternated, before anything else attaches the database;
+//  - tick/idle: one automatic pass with nothing to print, what the timer takes from the interface
+//    thread every five seconds; floor: the bare fetch of the text the list runs;
+//  - print/document_to_pdf: "Imprimir"'s dispatcher on a 3-item document of the newest hundred, to a
+//    PDF, split into the client list, the document query, the template and the PDF; floor: the bare
+//    fetch of the same two queries;
+//  - pass/100_new: the automatic pass over the hundred newest documents marked not printed, split into
+//    list reopenings, document queries, printing, and status writes with the rest; floor: the same
+//    hundred documents printed one after another by the dispatcher, without the pass.
+// Repetitions run interleaved; the end of the report gives each median beside its floor's, with the
+// ratio. Every benchmark leaves the database and its signal connections as it found them, so it can
+// run again.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QWindow>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
+#include "app/consoleprompts.h"
+#include "app/tfprincipal.h"
+#include "barequery.h"
+#include "browser/listadocumentos.h"
+#include "browser/listalimitada.h"
 #include "browser/pesquisadocumentos.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/inifile.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "floors.h"
 #include "printing/dadosrelatorio.h"
 #include "printing/impressao.h"
 #include "printing/querytexts.h"
@@ -32,9 +55,13 @@ QString benchDatabase() {
     return p ? QString::fromLocal8Bit(p) : QString();
 }
 
-QString relDir() { return QStringLiteral(VESTREL_REL_DIR); }
+QString relDir() {
+    return QStringLiteral(VESTREL_REL_DIR);
+}
 
-double ms(QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+double ms(const QElapsedTimer& t) {
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
 
 // Prints into a PDF file and keeps the time it took.
 class SaidaPdf : public printing::SaidaRelatorio {
@@ -48,10 +75,10 @@ public:
         report::PdfOutput pdf(path_);
         r.print(pdf);
         gasto += ms(t);
-        ++paginas;
+        ++impressos;
     }
     double gasto = 0;
-    int paginas = 0;
+    int impressos = 0;
 
 private:
     QString path_;
@@ -67,6 +94,7 @@ struct Ambiente {
     report::Report relatorio;
     SaidaPdf saida{pasta.filePath(QStringLiteral("doc.pdf"))};
     printing::Impressao impressao{{ini, lista, dados, relatorio, tr, saida, relDir(), [] { return false; }}};
+    qint64 documento3Itens = -1;  // a sales document of the newest hundred with 3 items
 
     Ambiente() {
         banco.configure({benchDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
@@ -75,7 +103,49 @@ struct Ambiente {
         dados.registrar(relatorio);
         dados.qryConcatClientes.open();
         dados.qryProdutos.open();
+        browser::configurarListaDocumentos(lista);
         lista.setSql(QString::fromLatin1(browser::kBaseListaDocumentos));
+        lista.open();
+        db::DataSet tres(tr);
+        tres.setSql(
+            QStringLiteral("select first 1 n.id_nfvenda from tb_nfvenda n where n.id_nfvenda >= :menor and "
+                           "(select count(*) from tb_nfv_item i where i.id_nfvenda = n.id_nfvenda) = 3 "
+                           "order by n.id_nfvenda desc"));
+        tres.setParam(QStringLiteral("menor"), lista.isEmpty() ? 0 : lista.value(lista.rowCount() - 1, 0));
+        tres.open();
+        if (!tres.isEmpty()) documento3Itens = tres.asInteger(0, 0);
+    }
+
+    // Marks the listed documents printed (or not) in the database, as Norvo's own flag.
+    void marcarLista(int statusimp) {
+        lista.reopen();
+        db::Statement venda(tr);
+        venda.setSql(QStringLiteral("update tb_nfvenda set statusimp = :s where id_nfvenda = :id"));
+        db::Statement ordem(tr);
+        ordem.setSql(QStringLiteral("update tb_pedido_venda set statusimp = :s where id_pedido = :id"));
+        const int fim = lista.fieldIndex(QStringLiteral("FIM"));
+        for (int r = 0; r < lista.rowCount(); ++r) {
+            db::Statement& s = lista.asString(r, fim) == QLatin1String("OR") ? ordem : venda;
+            s.setParam(QStringLiteral("s"), statusimp);
+            s.setParam(QStringLiteral("id"), lista.value(r, 0));
+            s.execute();
+        }
+        tr.commitRetaining();
+        lista.reopen();
+    }
+
+    bool irPara(qint64 id) {
+        return lista.locate({QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")}, {id, QStringLiteral("GR")}) ||
+               lista.locate({QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")}, {id, QStringLiteral("NF")});
+    }
+
+    // The text the list runs and its parameters, as its last opening kept them: the floor's query.
+    benchsupport::BareQuery* pisoDaLista() {
+        const auto limitado = browser::limitarTexto(lista.sql());
+        if (!limitado || lista.rowCount() < limitado->linhas)
+            return new benchsupport::BareQuery(banco, tr, lista.sql());
+        return new benchsupport::BareQuery(banco, tr, limitado->texto,
+                                           {{QStringLiteral("LIMITELISTA"), lista.value(lista.rowCount() - 1, 0)}});
     }
 };
 
@@ -84,103 +154,228 @@ Ambiente& ambiente() {
     return a;
 }
 
-// The dispatcher's steps for one sales document, each timed: what the database costs and what is ours.
+void BM_TickIdle(benchmark::State& state) {
+    Ambiente& a = ambiente();
+    a.marcarLista(1);
+    const int antes = a.saida.impressos;
+    for (auto _ : state) a.impressao.Timer1Timer();
+    state.counters["printed"] = a.saida.impressos - antes;
+    state.counters["rows"] = a.lista.rowCount();
+}
+
+void BM_TickIdleFloor(benchmark::State& state) {
+    Ambiente& a = ambiente();
+    a.lista.reopen();
+    std::unique_ptr<benchsupport::BareQuery> piso(a.pisoDaLista());
+    long linhas = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(linhas = piso->fetchAll());
+    state.counters["rows"] = static_cast<double>(linhas);
+}
+
+// The dispatcher as "Imprimir" runs it; the moments its lists finish opening give the split.
 void BM_ImprimirDocumento(benchmark::State& state) {
     Ambiente& a = ambiente();
-    const qint64 id = static_cast<qint64>(state.range(0));
-    double clientes = 0, documento = 0, pagamentos = 0, carga = 0, preparo = 0, pdf = 0;
+    if (a.documento3Itens < 0 || !a.irPara(a.documento3Itens)) {
+        state.SkipWithError("no 3-item sales document among the newest hundred");
+        return;
+    }
     QElapsedTimer t;
+    double clientesAbertos = 0, documentoAberto = 0;
+    QObject contexto;  // the connections end with this benchmark
+    QObject::connect(&a.dados.qryConcatClientes, &db::DataSet::opened, &contexto, [&] { clientesAbertos = ms(t); });
+    QObject::connect(&a.dados.qryNfSaida, &db::DataSet::opened, &contexto, [&] { documentoAberto = ms(t); });
+    double clientes = 0, documento = 0, modelo = 0, impressao = 0, total = 0;
     for (auto _ : state) {
+        const double impresso = a.saida.gasto;
         t.start();
-        a.dados.qryConcatClientes.close();
-        a.dados.qryConcatClientes.open();
-        clientes += ms(t);
-
-        t.start();
-        a.dados.qryNfSaida.close();
-        a.dados.qryNfSaida.setSql(printing::textoConsulta(printing::ConsultaDocumento::NfSaida));
-        a.dados.qryNfSaida.setParam(QStringLiteral("codigo"), id);
-        a.dados.qryNfSaida.setAfterOpen({});
-        a.dados.qryNfSaida.open();
-        documento += ms(t);
-        t.start();
-        a.dados.qryNfSaidaAfterOpen(a.dados.qryNfSaida);
-        pagamentos += ms(t);
-
-        t.start();
-        a.relatorio.loadFromFile(relDir() + QStringLiteral("/nfSaidaGrande.fr3"));
-        carga += ms(t);
-        t.start();
-        a.relatorio.prepare();
-        preparo += ms(t);
-        t.start();
-        report::PdfOutput out(a.pasta.filePath(QStringLiteral("bench.pdf")));
-        a.relatorio.print(out);
-        pdf += ms(t);
+        a.impressao.imprimir = true;
+        a.impressao.imprimirdocs();
+        const double fim = ms(t);
+        const double pdf = a.saida.gasto - impresso;
+        clientes += clientesAbertos;
+        documento += documentoAberto - clientesAbertos;
+        impressao += pdf;
+        modelo += fim - documentoAberto - pdf;
+        total += fim;
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["rows"] = a.dados.qryNfSaida.rowCount();
-    state.counters["pages"] = static_cast<double>(a.relatorio.preparedPages().size());
     state.counters["db_clients_ms"] = clientes / n;
     state.counters["db_document_ms"] = documento / n;
-    state.counters["db_payments_ms"] = pagamentos / n;
-    state.counters["own_load_ms"] = carga / n;
-    state.counters["own_prepare_ms"] = preparo / n;
-    state.counters["own_pdf_ms"] = pdf / n;
-    a.dados.qryNfSaida.setAfterOpen([&a](db::DataSet& ds) { a.dados.qryNfSaidaAfterOpen(ds); });
+    state.counters["own_template_ms"] = modelo / n;
+    state.counters["own_prepare_pdf_ms"] = impressao / n;
+    state.counters["all_but_clients_ms"] = (total - clientes) / n;
+    state.counters["rows"] = a.dados.qryNfSaida.rowCount();
 }
 
-// The same document through the original query text, whose receivable summary scans every receivable.
-void BM_ConsultaOriginal(benchmark::State& state) {
+void BM_ImprimirDocumentoFloor(benchmark::State& state) {
     Ambiente& a = ambiente();
-    db::DataSet q(a.tr);
-    q.setSql(state.range(1) ? printing::textoConsulta(printing::ConsultaDocumento::NfSaida)
-                            : QString::fromLatin1(printing::kSqlNfSaida));
-    q.setParam(QStringLiteral("codigo"), static_cast<qint64>(state.range(0)));
+    benchsupport::BareQuery clientes(a.banco, a.tr, QString::fromUtf8(printing::kSqlConcatClientes));
+    benchsupport::BareQuery documento(a.banco, a.tr, printing::textoConsulta(printing::ConsultaDocumento::NfSaida),
+                                      {{QStringLiteral("CODIGO"), a.documento3Itens}});
     for (auto _ : state) {
-        q.reopen();
-        benchmark::DoNotOptimize(q.rowCount());
+        benchmark::DoNotOptimize(clientes.fetchAll());
+        benchmark::DoNotOptimize(documento.fetchAll());
     }
-    state.SetLabel(state.range(1) ? "driven from the links" : "original text");
 }
 
-// Marks the newest documents not printed, then runs one automatic pass.
 void BM_PassagemAutomatica(benchmark::State& state) {
     Ambiente& a = ambiente();
-    double reabrir = 0, imprimir = 0, total = 0;
-    QElapsedTimer reabertura;
-    QObject::connect(&a.lista, &db::DataSet::closed, [&] { reabertura.start(); });
-    QObject::connect(&a.lista, &db::DataSet::opened, [&] {
-        if (reabertura.isValid()) reabrir += ms(reabertura);
-    });
+    QElapsedTimer aberta;
+    double reabrir = 0, consultas = 0;
+    QObject contexto;  // the connections end with this benchmark, so it can run again
+    QObject::connect(&a.lista, &db::DataSet::closed, &contexto, [&] { aberta.start(); });
+    QObject::connect(&a.lista, &db::DataSet::opened, &contexto, [&] { reabrir += ms(aberta); });
+    QElapsedTimer consulta;
+    for (db::DataSet* q : {&a.dados.qryConcatClientes, &a.dados.qryNfSaida, &a.dados.qryOrcamento}) {
+        QObject::connect(q, &db::DataSet::closed, &contexto, [&] { consulta.start(); });
+        QObject::connect(q, &db::DataSet::opened, &contexto, [&] { consultas += ms(consulta); });
+    }
+    double lista = 0, documentos = 0, impressao = 0, total = 0;
     int impressos = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        db::Statement s(a.tr);
-        s.setSql(QStringLiteral("update tb_nfvenda set statusimp = 0 where id_nfvenda in (select first %1 id_nfvenda from "
-                                "tb_nfvenda order by id_nfvenda desc)").arg(state.range(0)));
-        s.execute();
-        s.setSql(QStringLiteral("update tb_pedido_venda set statusimp = 0 where id_pedido in (select first %1 id_pedido from "
-                                "tb_pedido_venda order by id_pedido desc)").arg(state.range(0)));
-        s.execute();
-        a.tr.commitRetaining();
-        a.saida.gasto = 0;
-        a.saida.paginas = 0;
-        reabrir = 0;
+        a.marcarLista(0);
+        const double antes = a.saida.gasto;
+        const int antesImpressos = a.saida.impressos;
+        reabrir = consultas = 0;
         state.ResumeTiming();
 
         QElapsedTimer t;
         t.start();
         a.impressao.Timer1Timer();
         total += ms(t);
-        imprimir += a.saida.gasto;
-        impressos = a.saida.paginas;
+        lista += reabrir;
+        documentos += consultas;
+        impressao += a.saida.gasto - antes;
+        impressos = a.saida.impressos - antesImpressos;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["printed"] = impressos;
-    state.counters["list_reopen_ms"] = reabrir / n;
-    state.counters["print_ms"] = imprimir / n;
-    state.counters["status_and_queries_ms"] = (total - reabrir - imprimir) / n;
+    state.counters["list_reopen_ms"] = lista / n;
+    state.counters["document_queries_ms"] = documentos / n;
+    state.counters["print_ms"] = impressao / n;
+    state.counters["status_and_rest_ms"] = (total - lista - documentos - impressao) / n;
+}
+
+void BM_PassagemFloor(benchmark::State& state) {
+    Ambiente& a = ambiente();
+    a.lista.reopen();
+    for (auto _ : state) {
+        for (int r = 0; r < a.lista.rowCount(); ++r) {
+            a.lista.setCurrentRow(r);
+            a.impressao.imprimir = true;
+            a.impressao.imprimirdocs();
+        }
+    }
+    state.counters["printed"] = a.lista.rowCount();
+}
+
+// Cold start: each side in a process of its own, started by this program with one of these options.
+constexpr char kPartidaVestrel[] = "--start=vestrel";
+constexpr char kPartidaJanela[] = "--start=bare";
+
+bool esperarExposta(QWidget& janela) {
+    QElapsedTimer t;
+    t.start();
+    while (!(janela.windowHandle() && janela.windowHandle()->isExposed()) && t.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return janela.windowHandle() && janela.windowHandle()->isExposed();
+}
+
+int partidaVestrel(int argc, char** argv) {
+    QApplication aplicacao(argc, argv);
+    QTemporaryDir pasta;
+    db::IniFile ini(pasta.filePath(QStringLiteral("norvo.ini")));
+    ini.writeString(QStringLiteral("FB"), QStringLiteral("Database"), benchDatabase());
+    ini.writeString(QStringLiteral("FB"), QStringLiteral("User"), QStringLiteral("SYSDBA"));
+    ini.writeString(QStringLiteral("FB"), QStringLiteral("Password"), QStringLiteral("masterkey"));
+    app::ConsolePrompts prompts;
+    app::TfPrincipal::Opcoes opcoes;
+    opcoes.pastaPrograma = pasta.path();
+    opcoes.prompts = &prompts;
+    opcoes.pastaRel = relDir();
+    app::TfPrincipal janela(opcoes);
+    janela.show();
+    if (!esperarExposta(janela)) return 1;
+    std::printf("listed %d\n", janela.qryNfSaidaGrade->rowCount());
+    std::fflush(stdout);
+    return 0;
+}
+
+int partidaJanela(int argc, char** argv) {
+    QApplication aplicacao(argc, argv);
+    QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"));
+    banco.setDatabaseName(benchDatabase());
+    banco.setUserName(QStringLiteral("SYSDBA"));
+    banco.setPassword(QStringLiteral("masterkey"));
+    banco.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!banco.open()) return 1;
+    QSqlQuery limite(banco);
+    limite.exec(QStringLiteral("select first 1 skip 99 id_nfvenda from tb_nfvenda order by id_nfvenda desc"));
+    const qint64 menor = limite.next() ? limite.value(0).toLongLong() : 0;
+    QSqlQueryModel modelo;
+    modelo.setQuery(QStringLiteral("select first 100 * from view_lista_nf_venda where id_nfvenda >= %1 and (1=1) "
+                                   "order by id_Nfvenda desc")
+                        .arg(menor),
+                    banco);
+    while (modelo.canFetchMore()) modelo.fetchMore();
+    QTableView janela;
+    janela.setModel(&modelo);
+    janela.resize(1268, 772);
+    janela.show();
+    if (!esperarExposta(janela)) return 1;
+    std::printf("listed %d\n", modelo.rowCount());
+    std::fflush(stdout);
+    return 0;
+}
+
+// Milliseconds from the process starting to its "listed" line; negative when it failed.
+double medirPartida(const char* programa, const char* modo) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    p.start(QString::fromLocal8Bit(programa), {QString::fromLatin1(modo)});
+    double gasto = -1;
+    while (p.waitForReadyRead(120000) || p.canReadLine()) {
+        if (p.canReadLine() && p.readLine().startsWith("listed")) {
+            gasto = ms(t);
+            break;
+        }
+    }
+    p.waitForFinished(60000);
+    return p.exitCode() == 0 ? gasto : -1;
+}
+
+double mediana(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Runs the two sides in turn, alternating which goes first, and prints their medians with the ratio.
+void compararPartidas(const char* programa, int rodadas) {
+    std::vector<double> vestrel, janela;
+    for (int i = 0; i < rodadas; ++i) {
+        const bool vestrelPrimeiro = i % 2 == 0;
+        for (int lado = 0; lado < 2; ++lado) {
+            const bool ehVestrel = (lado == 0) == vestrelPrimeiro;
+            const double gasto = medirPartida(programa, ehVestrel ? kPartidaVestrel : kPartidaJanela);
+            if (gasto >= 0) (ehVestrel ? vestrel : janela).push_back(gasto);
+        }
+    }
+    const double v = mediana(vestrel), j = mediana(janela);
+    std::printf("Cold start to the listed window, %d alternated runs each (medians):\n", rodadas);
+    std::printf(
+        "  start/Vestrel %10.1f ms | floor start/bare_Qt_window %10.1f ms | ratio %6.2f | goal: within 1.2x\n\n", v, j,
+        j > 0 ? v / j : 0.0);
+    std::fflush(stdout);
+}
+
+int repeticoes(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_repetitions=", 24) == 0) return std::max(1, std::atoi(argv[i] + 24));
+    return 5;
 }
 
 }  // namespace
@@ -188,19 +383,36 @@ void BM_PassagemAutomatica(benchmark::State& state) {
 int main(int argc, char** argv) {
     // Preparation measures text, which needs a GUI application; no window is ever shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     if (benchDatabase().isEmpty()) {
         fprintf(stderr, "Set VESTREL_BENCH_DB to the database to measure (bench/run.sh does).\n");
         return 2;
     }
-    // Document 1001 has 3 items and 1000 has 200 on the generated database; the fixture has neither,
-    // and then the queries simply find one empty document.
-    benchmark::RegisterBenchmark("print/document_to_pdf", BM_ImprimirDocumento)->Arg(1001)->Arg(1000)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("print/sales_query", BM_ConsultaOriginal)
-        ->Args({1001, 0})->Args({1001, 1})->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("print/automatic_pass", BM_PassagemAutomatica)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (argc > 1 && std::strcmp(argv[1], kPartidaVestrel) == 0) return partidaVestrel(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], kPartidaJanela) == 0) return partidaJanela(argc, argv);
+    QApplication app(argc, argv);
+    // The embedded engine lets one process at a time open the database: the starts run before this
+    // process attaches it.
+    compararPartidas(argv[0], repeticoes(argc, argv));
+
+    benchsupport::FloorReporter reporter;
+    benchmark::RegisterBenchmark("tick/idle/Vestrel", BM_TickIdle)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tick/idle/Floor", BM_TickIdleFloor)->Unit(benchmark::kMillisecond);
+    reporter.compare("tick/idle/Vestrel", "tick/idle/Floor", "under 20 ms of interface-thread time");
+    benchmark::RegisterBenchmark("print/document_to_pdf/Vestrel", BM_ImprimirDocumento)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("print/document_to_pdf/Floor", BM_ImprimirDocumentoFloor)
+        ->Unit(benchmark::kMillisecond);
+    reporter.compare("print/document_to_pdf/Vestrel", "print/document_to_pdf/Floor",
+                     "under 400 ms, all but the client list's own cost");
+    benchmark::RegisterBenchmark("pass/100_new/Vestrel", BM_PassagemAutomatica)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("pass/100_new/Floor", BM_PassagemFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
+    reporter.compare("pass/100_new/Vestrel", "pass/100_new/Floor", "under 60 s");
+
+    std::vector<char*> args = benchsupport::withDefaultFlags(argc, argv);
+    int n = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&n, args.data());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }
