@@ -131,8 +131,15 @@ Statement& DataSet::statementFor(const QString& text, const QVariantHash& extra)
     if (text == statement_->sql() && extra.isEmpty()) return *statement_;
     if (!otherStatement_) otherStatement_ = std::make_unique<Statement>(transaction_);
     otherStatement_->setSql(text);
-    for (const QString& name : otherStatement_->paramNames())
-        otherStatement_->setParam(name, extra.contains(name) ? extra.value(name) : statement_->param(name));
+    // A search text stays one in the other text, so that it too lists nothing where no row can match.
+    for (const QString& name : otherStatement_->paramNames()) {
+        if (extra.contains(name))
+            otherStatement_->setParam(name, extra.value(name));
+        else if (statement_->isSearchParam(name))
+            otherStatement_->setSearchParam(name, statement_->param(name).toString());
+        else
+            otherStatement_->setParam(name, statement_->param(name));
+    }
     return *otherStatement_;
 }
 

@@ -46,6 +46,7 @@ public:
     // character against WIN1252), no row can match: fetch() then gives no row instead of the server's
     // "Cannot transliterate".
     void setSearchParam(const QString& name, const QString& text);
+    bool isSearchParam(const QString& name) const { return searchParams_.contains(name.toUpper()); }
     QVariant param(const QString& name) const;
     bool hasParam(const QString& name) const;
     void clearParams() { params_.clear(); }

@@ -202,6 +202,23 @@ TEST_F(ListaLimitada, AFullListComesFromTheBoundedTextAndNewDocumentsStillShow) 
     EXPECT_EQ(lista_.value(99, 0).toLongLong(), 1201);
 }
 
+// A client's name searched for with a character the names' character set lacks: the bounded text too
+// lists nothing, without the server's "Cannot transliterate".
+TEST_F(ListaLimitada, ASearchTextNoNameCanHoldListsNothingThroughTheBound) {
+    acrescentarDocumentos();
+    for (const QString& texto : {QStringLiteral("Jo\U0001F600o"), QStringLiteral("\u738B")}) {
+        const browser::ConsultaDocumentos c = browser::montarConsultaDocumentos(filtros("x", 1, 0, 0));
+        lista_.close();
+        lista_.setSql(c.sql);
+        lista_.setSearchParam(QStringLiteral("pFiltro"), texto);
+        EXPECT_NO_THROW(lista_.open()) << texto.toStdString();
+        EXPECT_TRUE(lista_.isOpen());
+        EXPECT_EQ(lista_.rowCount(), 0);
+        EXPECT_NO_THROW(lista_.reopen());
+        EXPECT_EQ(lista_.rowCount(), 0);
+    }
+}
+
 TEST_F(ListaLimitada, AListItsOwnTextDidNotFillFillsOnceNewDocumentsArrive) {
     FiltrosDocumentos pedidos;
     pedidos.tipoDocumento = 2;  // the fixture has 98 "GR" documents
