@@ -186,6 +186,11 @@ TEST(ModeloColunasTest, EveryFieldATemplateReadsIsAColumnOfItsDataSet) {
             printing::usaOrcamento(c) ? static_cast<report::DataSource&>(dados.fRelDbOrc) : dados.fRelNfSaida;
         colunasDocumento[c] = fonte.fieldNames();
     }
+    // The payment queries open for the sales document when a template first reads them, as here.
+    for (printing::FonteRelatorio* pagamento : {&dados.fdbRelParcSai, &dados.frxformpag, &dados.fdbrelparcsain}) {
+        pagamento->aboutToRead();
+        EXPECT_FALSE(pagamento->fieldNames().isEmpty());
+    }
     const QHash<QString, QStringList> colunas = {{"fRelDbEmitente", dados.fRelDbEmitente.fieldNames()},
                                                  {"fdbRelParcSai", dados.fdbRelParcSai.fieldNames()},
                                                  {"frxformpag", dados.frxformpag.fieldNames()},
