@@ -45,6 +45,14 @@ QString benchDatabase() {
     return p ? QString::fromLocal8Bit(p) : QString();
 }
 
+// The heap in use, the blocks glibc maps on their own included: a large block (a fetch buffer of many
+// rows) is mapped rather than carved from the heap while the threshold for that is still low, which is
+// the case for the first look-up of the program.
+std::size_t memoriaEmUso() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 double ms(qint64 ns) {
     return static_cast<double>(ns) / 1e6;
 }
@@ -224,9 +232,9 @@ void BM_PesquisaProdutos(benchmark::State& state) {
     Janela j;
     Piso piso(*j.w);
     // The first look-up, alone: the memory its rows take.
-    const std::size_t antes = mallinfo2().uordblks;
+    const std::size_t antes = memoriaEmUso();
     j.pesquisar();
-    const double memoria = static_cast<double>(mallinfo2().uordblks - antes);
+    const double memoria = static_cast<double>(memoriaEmUso() - antes);
     const long linhas = piso.buscar(true);
     if (j.w->qryPesqProd->rowCount() != linhas) state.SkipWithError("the window and the floor list different rows");
 
