@@ -157,7 +157,9 @@ void configurarListaPesquisa(Lista lista, db::DataSet& dados) {
 QString executarPesquisa(db::DataSet& dados, const ConsultaPesquisa& consulta) {
     dados.close();
     dados.setSql(consulta.sql);
-    if (consulta.filtra) dados.setParam(QStringLiteral("pesq"), consulta.pesq);
+    // Every listed row holds the pattern in one of its compared columns: a text with characters their
+    // character set lacks (an emoji, a CJK character) simply finds nothing, and is no failure to tell.
+    if (consulta.filtra) dados.setSearchParam(QStringLiteral("pesq"), consulta.pesq);
     try {
         dados.open();
     } catch (const std::exception& e) {

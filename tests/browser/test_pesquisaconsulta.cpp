@@ -220,7 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoBanco{"ProductFortyCharacters", Lista::Produtos, "organizadora plástica com divisórias aju", {25}},
         CasoBanco{"ClientFortyCharacters", Lista::Clientes, "materiais elétricos e hidráulicos são jo", {4}},
         CasoBanco{"ClientByDocument", Lista::Clientes, "45.678.901/0001", {4}},
-        CasoBanco{"NothingMatches", Lista::Clientes, "zzzz", {}}),
+        CasoBanco{"NothingMatches", Lista::Clientes, "zzzz", {}},
+        // Characters the shop's character set lacks: nothing can hold them, and nothing fails.
+        CasoBanco{"AnEmojiFindsNothing", Lista::Produtos, "cabo \xF0\x9F\x98\x80", {}},
+        CasoBanco{"ACjkCharacterFindsNothing", Lista::Clientes, "\xE7\x8E\x8B", {}}),
     [](const testing::TestParamInfo<CasoBanco>& i) { return std::string(i.param.nome); });
 
 TEST_F(PesquisaNoBanco, ABlankOnlyTextListsEveryRowInNameOrder) {
