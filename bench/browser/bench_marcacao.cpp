@@ -6,8 +6,9 @@
 //   statements - the executor's statements (second connection, own transaction, commit, then the
 //                main transaction committed keeping its context); floor: per row one execute on a
 //                transaction of the same kind, its commit and the main commit, nothing else;
-//   refresh    - the search that follows (close, new text, open, every row fetched); floor: the same
-//                statement, prepared once, opened and fetched into one buffer;
+//   refresh    - the search that follows (close, new text, open, every row fetched); floor: the
+//                statement that opening runs (bounded below as the list bounds it), prepared once,
+//                opened and fetched into one buffer;
 //   walk       - what is left: moving the list and the grid from row to row;
 //   repaint    - the grid's one painting once the command has returned to the event loop.
 // Counters are milliseconds per iteration, with each part's ratio to its floor. The whole command runs
@@ -21,10 +22,13 @@
 #include <QElapsedTimer>
 #include <QTableView>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "browser/datasetmodel.h"
 #include "browser/listadocumentos.h"
+#include "browser/listalimitada.h"
 #include "browser/marcacao.h"
 #include "browser/pesquisadocumentos.h"
 #include "browser/pinturasuspensa.h"
@@ -88,20 +92,42 @@ void comandosDiretos(Janela& j, const std::vector<QByteArray>& comandos) {
     });
 }
 
-// The floor of the refresh: the search's statement, prepared once as the list keeps it, opened and
-// fetched into one buffer.
+// The floor of the refresh: the statement the list's opening runs, prepared once, opened and fetched
+// into one buffer. A list of the usual shape that came back full is run bounded below by its lowest
+// identifier, as the list's own opening does when it reopens the same list; any other as it stands.
 class PesquisaDireta {
 public:
-    PesquisaDireta(Janela& j, const QByteArray& sql) : j_(j) {
+    explicit PesquisaDireta(Janela& j) : j_(j) {
+        QString texto = j_.lista.sql();
+        qint64 limite = 0;
+        const std::optional<browser::TextoLimitado> limitado = browser::limitarTexto(texto);
+        const bool limitada = limitado && j_.lista.rowCount() >= limitado->linhas;
+        if (limitada) {
+            texto = limitado->texto;
+            limite = j_.lista.asInteger(j_.lista.rowCount() - 1, j_.lista.fieldIndex(QStringLiteral("ID_NFVENDA")));
+        }
+        const QByteArray sql = db::parseNamedParameters(texto).sql.toUtf8();
         j_.banco.call([&](Firebird::ThrowStatusWrapper& st) {
             comando_ = j_.banco.attachment()->prepare(&st, j_.tr.handle(), 0, sql.constData(), 3,
                                                       Firebird::IStatement::PREPARE_PREFETCH_METADATA);
             saida_ = comando_->getOutputMetadata(&st);
             buffer_.resize(saida_->getMessageLength(&st));
+            if (!limitada) return;
+            Firebird::IMessageMetadata* descrito = comando_->getInputMetadata(&st);
+            Firebird::IMetadataBuilder* b = descrito->getBuilder(&st);
+            descrito->release();
+            b->setType(&st, 0, SQL_INT64 + 1);
+            b->setScale(&st, 0, 0);
+            b->setLength(&st, 0, sizeof(qint64));
+            entrada_ = b->getMetadata(&st);
+            b->release();
+            parametros_.assign(entrada_->getMessageLength(&st), 0);
+            std::memcpy(parametros_.data() + entrada_->getOffset(&st, 0), &limite, sizeof limite);
         });
     }
     ~PesquisaDireta() {
         j_.banco.call([&](Firebird::ThrowStatusWrapper& st) {
+            if (entrada_) entrada_->release();
             saida_->release();
             comando_->free(&st);
         });
@@ -109,7 +135,8 @@ public:
     long executar() {
         long linhas = 0;
         j_.banco.call([&](Firebird::ThrowStatusWrapper& st) {
-            Firebird::IResultSet* rs = comando_->openCursor(&st, j_.tr.handle(), nullptr, nullptr, saida_, 0);
+            Firebird::IResultSet* rs =
+                comando_->openCursor(&st, j_.tr.handle(), entrada_, entrada_ ? parametros_.data() : nullptr, saida_, 0);
             while (rs->fetchNext(&st, buffer_.data()) == Firebird::IStatus::RESULT_OK) ++linhas;
             rs->close(&st);
         });
@@ -119,7 +146,9 @@ public:
 private:
     Janela& j_;
     Firebird::IStatement* comando_ = nullptr;
+    Firebird::IMessageMetadata* entrada_ = nullptr;
     Firebird::IMessageMetadata* saida_ = nullptr;
+    std::vector<unsigned char> parametros_;
     std::vector<unsigned char> buffer_;
 };
 
@@ -128,7 +157,7 @@ Janela* janela = nullptr;
 
 void BM_MarcarTodos(benchmark::State& state) {
     Janela& j = *janela;
-    PesquisaDireta pesquisaDireta(j, db::parseNamedParameters(j.lista.sql()).sql.toUtf8());
+    PesquisaDireta pesquisaDireta(j);
     double comandos = 0, pesquisa = 0, total = 0, pintura = 0, comandosPiso = 0, pesquisaPiso = 0;
     int escritos = 0;
     bool marcar = true;
@@ -220,7 +249,7 @@ void BM_Comandos(benchmark::State& state) {
 // The search alone, beside its floor.
 void BM_Pesquisa(benchmark::State& state) {
     Janela& j = *janela;
-    PesquisaDireta pesquisaDireta(j, db::parseNamedParameters(j.lista.sql()).sql.toUtf8());
+    PesquisaDireta pesquisaDireta(j);
     double pesquisa = 0, pesquisaPiso = 0;
     for (auto _ : state) {
         QElapsedTimer t;
