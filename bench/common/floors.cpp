@@ -82,7 +82,8 @@ void FloorReporter::Finalize() {
         const double figure = medianMs(c.figure);
         const double floor = medianMs(c.floor);
         if (figure < 0 || floor < 0) continue;
-        std::printf("  %-44s %10.3f ms | floor %-36s %10.3f ms | ratio %6.2f | goal: %s\n", c.figure.c_str(), figure,
+        // Three significant digits, so a figure thousands of times under its comparison still shows.
+        std::printf("  %-44s %10.3f ms | floor %-36s %10.3f ms | ratio %7.3g | goal: %s\n", c.figure.c_str(), figure,
                     c.floor.c_str(), floor, floor > 0 ? figure / floor : 0.0, c.goal.c_str());
     }
     std::fflush(stdout);

@@ -9,8 +9,8 @@
 //    PDF, split into the client list, the document query, the template and the PDF; floor: the bare
 //    fetch of the same two queries;
 //  - pass/100_new: the automatic pass over the hundred newest documents marked not printed, split into
-//    list reopenings, document queries, printing, and status writes with the rest; floor: the same
-//    hundred documents printed one after another by the dispatcher, without the pass.
+//    list reopenings, the client list, document queries, printing, and status writes with the rest;
+//    floor: the same hundred documents printed one after another by the dispatcher, without the pass.
 // Repetitions run interleaved; the end of the report gives each median beside its floor's, with the
 // ratio. Every benchmark leaves the database and its signal connections as it found them, so it can
 // run again.
@@ -61,6 +61,14 @@ QString relDir() {
 
 double ms(const QElapsedTimer& t) {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+// The time since a data set closed, once: an opening that no closing preceded (a first opening) counts
+// nothing.
+double desdeQueFechou(QElapsedTimer& fechou) {
+    const double gasto = fechou.isValid() ? ms(fechou) : 0;
+    fechou.invalidate();
+    return gasto;
 }
 
 // Prints into a PDF file and keeps the time it took.
@@ -224,20 +232,25 @@ void BM_PassagemAutomatica(benchmark::State& state) {
     double reabrir = 0, consultas = 0;
     QObject contexto;  // the connections end with this benchmark, so it can run again
     QObject::connect(&a.lista, &db::DataSet::closed, &contexto, [&] { aberta.start(); });
-    QObject::connect(&a.lista, &db::DataSet::opened, &contexto, [&] { reabrir += ms(aberta); });
-    QElapsedTimer consulta;
-    for (db::DataSet* q : {&a.dados.qryConcatClientes, &a.dados.qryNfSaida, &a.dados.qryOrcamento}) {
+    QObject::connect(&a.lista, &db::DataSet::opened, &contexto, [&] { reabrir += desdeQueFechou(aberta); });
+    // The client list, reopened before every print, apart from the document's own query.
+    QElapsedTimer consulta, listaClientes;
+    double clientes = 0;
+    QObject::connect(&a.dados.qryConcatClientes, &db::DataSet::closed, &contexto, [&] { listaClientes.start(); });
+    QObject::connect(&a.dados.qryConcatClientes, &db::DataSet::opened, &contexto,
+                     [&] { clientes += desdeQueFechou(listaClientes); });
+    for (db::DataSet* q : {&a.dados.qryNfSaida, &a.dados.qryOrcamento}) {
         QObject::connect(q, &db::DataSet::closed, &contexto, [&] { consulta.start(); });
-        QObject::connect(q, &db::DataSet::opened, &contexto, [&] { consultas += ms(consulta); });
+        QObject::connect(q, &db::DataSet::opened, &contexto, [&] { consultas += desdeQueFechou(consulta); });
     }
-    double lista = 0, documentos = 0, impressao = 0, total = 0;
+    double lista = 0, listasClientes = 0, documentos = 0, impressao = 0, total = 0;
     int impressos = 0;
     for (auto _ : state) {
         state.PauseTiming();
         a.marcarLista(0);
         const double antes = a.saida.gasto;
         const int antesImpressos = a.saida.impressos;
-        reabrir = consultas = 0;
+        reabrir = consultas = clientes = 0;
         state.ResumeTiming();
 
         QElapsedTimer t;
@@ -245,6 +258,7 @@ void BM_PassagemAutomatica(benchmark::State& state) {
         a.impressao.Timer1Timer();
         total += ms(t);
         lista += reabrir;
+        listasClientes += clientes;
         documentos += consultas;
         impressao += a.saida.gasto - antes;
         impressos = a.saida.impressos - antesImpressos;
@@ -252,9 +266,10 @@ void BM_PassagemAutomatica(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["printed"] = impressos;
     state.counters["list_reopen_ms"] = lista / n;
+    state.counters["client_list_ms"] = listasClientes / n;
     state.counters["document_queries_ms"] = documentos / n;
     state.counters["print_ms"] = impressao / n;
-    state.counters["status_and_rest_ms"] = (total - lista - documentos - impressao) / n;
+    state.counters["status_and_rest_ms"] = (total - lista - listasClientes - documentos - impressao) / n;
 }
 
 void BM_PassagemFloor(benchmark::State& state) {
