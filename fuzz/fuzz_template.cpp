@@ -1,11 +1,14 @@
 // Feeds arbitrary bytes to the template reader, and prepares whatever it accepts against a small data
 // set: a damaged template must give an error or a report, never a crash or a hang.
 #include "report/error.h"
+#include "report/layoutengine.h"
 #include "report/memorydatasource.h"
+#include "report/painter.h"
 #include "report/reader.h"
-#include "report/report.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <cstdint>
 
 namespace {
@@ -32,6 +35,20 @@ bool smallEnough(const report::ReportTemplate& t) {
     return t.pages.size() <= 4;
 }
 
+// The parents an inherited input may name: a small template kept here, or the input itself (a loop).
+const char* kParent = R"(<?xml version="1.0" encoding="utf-8"?>
+<TfrxReport Version="6.4.1">
+  <TfrxReportPage Name="Page1" PaperWidth="80" PaperHeight="100" LeftMargin="2" RightMargin="2" TopMargin="2" BottomMargin="2">
+    <TfrxReportTitle Name="Titulo" Left="0" Top="0" Width="280" Height="20">
+      <TfrxMemoView Name="Loja" Left="0" Top="0" Width="200" Height="18" AllowHTMLTags="True" Text="&lt;b&gt;Loja&lt;/b&gt;"/>
+    </TfrxReportTitle>
+    <TfrxMasterData Name="MasterData1" Left="0" Top="40" Width="280" Height="20" DataSet="ds" DataSetName="ds">
+      <TfrxMemoView Name="Item" Left="0" Top="0" Width="200" Height="18" Text="[ds.&#34;PROD_SERV&#34;]"/>
+      <TfrxBarCodeView Name="Barra" Left="200" Top="0" Width="80" Height="18" BarType="bcCode128" DataSet="ds" DataField="PROD_SERV"/>
+    </TfrxMasterData>
+  </TfrxReportPage>
+</TfrxReport>)";
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -42,17 +59,27 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray xml(reinterpret_cast<const char*>(data), qsizetype(size));
+    const report::ParentLoader parents = [&xml](const QString& name) -> std::optional<QByteArray> {
+        if (name.compare(QLatin1String("base.fr3"), Qt::CaseInsensitive) == 0) return QByteArray(kParent);
+        if (name.compare(QLatin1String("fuzz.fr3"), Qt::CaseInsensitive) == 0) return xml;
+        return std::nullopt;
+    };
     report::ReportTemplate t;
     try {
-        t = report::TemplateReader::readData(xml, QStringLiteral("fuzz.fr3"));
+        t = report::TemplateReader::readData(xml, QStringLiteral("fuzz.fr3"), parents);
     } catch (const report::Error&) {
         return 0;
     }
     if (!smallEnough(t)) return 0;
-    report::Report r;
-    r.registerDataSource("ds", rows());
-    // Round-trip through a file is not needed: hand the parsed template to a report directly.
-    r.loadFromData(xml, QStringLiteral("fuzz.fr3"));
-    r.prepare();
+    const QHash<QString, report::DataSource*> sources{{QStringLiteral("ds"), rows()}};
+    report::LayoutEngine engine(t, sources, QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const report::PreparedPages pages = engine.run();
+    // Painted small: barcodes, style tags, pictures and frames go through the painter too.
+    QImage image(60, 80, QImage::Format_RGB32);
+    for (size_t i = 0; i < pages.size() && i < 3; ++i) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        report::paintPageScaled(painter, pages[i], 0.15);
+    }
     return 0;
 }

@@ -10,9 +10,9 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-translations-l10n libqt6sql6-ibase
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-  fonts-liberation2
+  fonts-liberation2 libzint-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils xvfb xauth
+  poppler-utils xvfb xauth zbar-tools
   cups-daemon
 )
 

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QTime>
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace report {
@@ -55,11 +56,18 @@ struct Accumulator {
     }
 };
 
-struct AggregateScopes {
-    Accumulator total, group, band;
+// What an aggregate collects and when it starts again.
+struct AggregateTarget {
+    const Band* dataBand = nullptr;  // the rows it collects
+    const Band* holder = nullptr;    // the band whose printing resets it; none for page objects and variables
+    int flags = 0;                   // 1: rows of invisible bands count too; 2: never reset
 };
 
-enum class Scope { Total, Group, Band };
+struct CompiledBarcode {
+    CompiledText text;      // the value from the text, with [...] inside
+    Expression expression;  // or from an expression
+    bool fromExpression = false;
+};
 
 struct SourceState {
     DataSource* source = nullptr;
@@ -68,6 +76,22 @@ struct SourceState {
     QHash<QString, int> fields;  // field name -> column, -1 when missing
 };
 
+// What the preparation says of an object it does not print.
+QString skippedMessage(const QString& objectName, const QString& cls) {
+    static const QHash<QString, QString> kinds = {
+        {QStringLiteral("TfrxChartView"), QStringLiteral("chart")},
+        {QStringLiteral("TfrxCrossView"), QStringLiteral("cross-tab")},
+        {QStringLiteral("TfrxDBCrossView"), QStringLiteral("cross-tab")},
+        {QStringLiteral("TfrxSubreport"), QStringLiteral("subreport")},
+        {QStringLiteral("TfrxRichView"), QStringLiteral("rich text")},
+        {QStringLiteral("TfrxOLEView"), QStringLiteral("OLE object")},
+        {QStringLiteral("TfrxTableObject"), QStringLiteral("table")},
+    };
+    const QString kind = kinds.value(cls, QStringLiteral("object"));
+    return QStringLiteral("%1: %2 (%3) is not printed")
+        .arg(objectName.isEmpty() ? QStringLiteral("(unnamed)") : objectName, kind, cls);
+}
+
 }  // namespace
 
 class LayoutEngine::Impl : public EvaluationContext {
@@ -75,6 +99,7 @@ public:
     Impl(const ReportTemplate& t, const QHash<QString, DataSource*>& s, const QLocale& l)
         : tmpl(t), sources(s), loc(l) {
         compileAll();
+        compileMessages = messageList;
     }
 
     // ---- EvaluationContext ----
@@ -127,10 +152,7 @@ public:
         if (it == aggregateTargets.constEnd())
             throw ExpressionError(ExpressionError::Kind::Runtime,
                                   QStringLiteral("%1 needs a data band").arg(call.name));
-        const AggregateScopes& scopes = accumulators[&call];
-        const Accumulator& a = currentScope == Scope::Group  ? scopes.group
-                               : currentScope == Scope::Band ? scopes.band
-                                                             : scopes.total;
+        const Accumulator& a = accumulators[&call];
         if (call.name == QLatin1String("COUNT")) return Value(QVariant(a.count));
         if (call.name == QLatin1String("SUM")) return a.sum.isNull() ? Value(QVariant(qint64(0))) : a.sum;
         if (call.name == QLatin1String("AVG"))
@@ -181,7 +203,23 @@ public:
     }
 
     // ---- compiling ----
-    void compileObjects(const std::vector<std::unique_ptr<Object>>& objects) {
+    Expression compileCondition(const QString& source, const QString& owner, const Band* holder) {
+        QString text = source.trimmed();
+        // Brackets are optional around a condition.
+        if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']'))) text = text.mid(1, text.size() - 2);
+        if (text.isEmpty()) return Expression();
+        try {
+            Expression e = Expression::parse(text);
+            e.collectDataSets(used);
+            noteAggregates(e.root(), holder);
+            return e;
+        } catch (const ExpressionError& err) {
+            report(QStringLiteral("%1: condition %2: %3").arg(owner, source, err.text()));
+            return Expression();
+        }
+    }
+
+    void compileObjects(const std::vector<std::unique_ptr<Object>>& objects, const Band* holder) {
         for (const auto& o : objects) {
             if (o->kind() == ObjectKind::Text) {
                 const auto* t = static_cast<const TextObject*>(o.get());
@@ -194,10 +232,28 @@ public:
                     c.parts.push_back(p);
                 }
                 c.collectDataSets(used);
+                for (const auto& p : c.parts)
+                    if (p.isExpression && !p.expression.isEmpty()) noteAggregates(p.expression.root(), holder);
                 texts.insert(t, std::move(c));
+                if (t->highlight) highlights.insert(t, compileCondition(t->highlight->condition, t->name, holder));
             } else if (o->kind() == ObjectKind::Picture) {
                 const auto* p = static_cast<const PictureObject*>(o.get());
                 if (!p->dataSetName.isEmpty() && !used.contains(p->dataSetName)) used << p->dataSetName;
+            } else if (o->kind() == ObjectKind::Barcode) {
+                const auto* b = static_cast<const BarcodeObject*>(o.get());
+                CompiledBarcode c;
+                if (!b->dataSetName.isEmpty() && !b->dataField.isEmpty()) {
+                    if (!used.contains(b->dataSetName)) used << b->dataSetName;
+                } else if (!b->expression.isEmpty()) {
+                    c.expression = compileCondition(b->expression, b->name, holder);
+                    c.fromExpression = true;
+                } else if (!b->textIsLiteral) {
+                    c.text = compileText(b->text);
+                    c.text.collectDataSets(used);
+                    for (const auto& p : c.text.parts)
+                        if (p.isExpression && !p.expression.isEmpty()) noteAggregates(p.expression.root(), holder);
+                }
+                barcodes.insert(b, std::move(c));
             }
         }
     }
@@ -218,11 +274,13 @@ public:
             }
             variableExpressions.push_back(e);
         }
+        for (const auto& e : variableExpressions) noteAggregates(e.root(), nullptr);
         for (const auto& pg : tmpl.pages) {
-            compileObjects(pg->objects);
+            structures.insert(pg.get(), std::make_shared<PageBands>(structure(*pg)));
+            compileObjects(pg->objects, nullptr);
             for (const auto& band : pg->bands) {
                 if (!band->dataSetName.isEmpty() && !used.contains(band->dataSetName)) used << band->dataSetName;
-                compileObjects(band->objects);
+                compileObjects(band->objects, band.get());
                 if (band->bandKind == BandKind::GroupHeader) {
                     Expression e;
                     try {
@@ -233,46 +291,65 @@ public:
                     }
                     conditions.insert(band.get(), e);
                 }
+                if (band->isDataBand() && !band->filter.isEmpty())
+                    filters.insert(band.get(), compileCondition(band->filter, band->name, band.get()));
             }
         }
+        for (const auto& [objectName, cls] : tmpl.skippedObjects) report(skippedMessage(objectName, cls));
         collectAggregates();
     }
 
-    void collectAggregateNodes(const Node* n, std::vector<const Node*>& out) {
+    void noteAggregates(const Node* n, const Band* holder) {
         if (!n) return;
-        if (n->type == Node::Type::Call && isAggregateFunction(n->name)) out.push_back(n);
-        for (const auto& a : n->args) collectAggregateNodes(a.get(), out);
+        if (n->type == Node::Type::Call && isAggregateFunction(n->name)) aggregateHolders.push_back({n, holder});
+        for (const auto& a : n->args) noteAggregates(a.get(), holder);
+    }
+
+    // The data band a band belongs to: itself, or the data band it heads, closes or groups.
+    const Band* owningDataBand(const Band* holder) const {
+        const Band* first = nullptr;
+        for (const auto& pg : tmpl.pages) {
+            const PageBands& pb = *structures.value(pg.get());
+            for (const auto& node : pb.nodes) {
+                if (!first) first = node->band;
+                const DataNode& d = *node;
+                if (!holder) continue;
+                if (d.band == holder || d.header == holder || d.footer == holder ||
+                    std::find(d.groupHeaders.begin(), d.groupHeaders.end(), holder) != d.groupHeaders.end() ||
+                    std::find(d.groupFooters.begin(), d.groupFooters.end(), holder) != d.groupFooters.end())
+                    return d.band;
+            }
+        }
+        return first;
     }
 
     void collectAggregates() {
-        std::vector<const Node*> nodes;
-        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-            for (const auto& p : it->parts)
-                if (p.isExpression && !p.expression.isEmpty()) collectAggregateNodes(p.expression.root(), nodes);
-        for (const auto& e : variableExpressions) collectAggregateNodes(e.root(), nodes);
         QHash<QString, const Band*> dataBands;
-        const Band* firstDataBand = nullptr;
         for (const auto& pg : tmpl.pages)
             for (const auto& band : pg->bands)
-                if (band->isDataBand()) {
-                    dataBands.insert(band->name.toUpper(), band.get());
-                    if (!firstDataBand) firstDataBand = band.get();
-                }
-        for (const Node* n : nodes) {
-            // COUNT(Band); SUM(expr, Band); SUM(expr) reads the first data band.
-            const Node* bandArg = nullptr;
-            if (n->name == QLatin1String("COUNT"))
-                bandArg = n->args.empty() ? nullptr : n->args[0].get();
-            else if (n->args.size() >= 2)
-                bandArg = n->args[1].get();
-            const Band* target = firstDataBand;
-            if (bandArg) {
-                target = bandArg->type == Node::Type::Name ? dataBands.value(bandArg->name.toUpper()) : nullptr;
+                if (band->isDataBand()) dataBands.insert(band->name.toUpper(), band.get());
+        for (const auto& [n, holder] : aggregateHolders) {
+            // COUNT(Band, Flags); SUM(expr, Band, Flags); without a band, the holder's own data band.
+            const bool count = n->name == QLatin1String("COUNT");
+            const size_t bandIndex = count ? 0 : 1;
+            if (!count && n->args.empty()) continue;
+            AggregateTarget target;
+            target.holder = holder;
+            if (n->args.size() > bandIndex) {
+                const Node* bandArg = n->args[bandIndex].get();
+                target.dataBand =
+                    bandArg->type == Node::Type::Name ? dataBands.value(bandArg->name.toUpper()) : nullptr;
+            } else {
+                target.dataBand = owningDataBand(holder);
             }
-            if (n->name != QLatin1String("COUNT") && n->args.empty()) target = nullptr;
-            if (!target) continue;
+            if (n->args.size() > bandIndex + 1) {
+                const Node* flags = n->args[bandIndex + 1].get();
+                if (flags->type == Node::Type::Literal) target.flags = flags->literal.toInt();
+            }
+            if (!target.dataBand) continue;
             aggregateTargets.insert(n, target);
-            aggregatesOfBand[target].push_back(n);
+            aggregatesOfBand[target.dataBand].push_back(n);
+            if (holder && !(target.flags & 2)) aggregatesHeldBy[holder].push_back(n);
         }
     }
 
@@ -280,6 +357,7 @@ public:
         auto it = aggregatesOfBand.constFind(band);
         if (it == aggregatesOfBand.constEnd()) return;
         for (const Node* n : *it) {
+            if (!band->visible && !(aggregateTargets.value(n).flags & 1)) continue;
             Value v(QVariant(qint64(1)));
             if (n->name != QLatin1String("COUNT")) {
                 try {
@@ -289,28 +367,15 @@ public:
                     continue;
                 }
             }
-            AggregateScopes& s = accumulators[n];
-            s.total.add(v, loc);
-            s.group.add(v, loc);
-            s.band.add(v, loc);
+            accumulators[n].add(v, loc);
         }
     }
 
-    void resetScope(const Band* band, Scope scope) {
-        auto it = aggregatesOfBand.constFind(band);
-        if (it == aggregatesOfBand.constEnd()) return;
-        for (const Node* n : *it) {
-            AggregateScopes& s = accumulators[n];
-            if (scope == Scope::Group)
-                s.group = Accumulator();
-            else
-                s.band = Accumulator();
-        }
-    }
-
-    void resetScopeBelow(const DataNode* node, Scope scope) {
-        resetScope(node->band, scope);
-        for (const DataNode* d : node->details) resetScopeBelow(d, scope);
+    // The aggregates a band holds start again once it has printed.
+    void resetHeldBy(const Band* band) {
+        auto it = aggregatesHeldBy.constFind(band);
+        if (it == aggregatesHeldBy.constEnd()) return;
+        for (const Node* n : *it) accumulators[n] = Accumulator();
     }
 
     // ---- band structure ----
@@ -321,8 +386,7 @@ public:
         std::stable_sort(sorted.begin(), sorted.end(), [](const Band* a, const Band* b) { return a->top < b->top; });
         std::vector<const Band*> pendingGroups;
         const Band* pendingHeader = nullptr;
-        DataNode* lastMaster = nullptr;
-        DataNode* lastDetail = nullptr;
+        std::array<DataNode*, 7> lastAtLevel{};  // by data level, 1 to 6
         DataNode* lastData = nullptr;
         for (const Band* b : sorted) {
             switch (b->bandKind) {
@@ -349,29 +413,29 @@ public:
                     break;
                 case BandKind::MasterData:
                 case BandKind::DetailData:
-                case BandKind::SubdetailData: {
+                case BandKind::SubdetailData:
+                case BandKind::DataBand4:
+                case BandKind::DataBand5:
+                case BandKind::DataBand6: {
                     auto node = std::make_unique<DataNode>();
                     node->band = b;
                     node->groupHeaders = pendingGroups;
                     node->header = pendingHeader;
                     pendingGroups.clear();
                     pendingHeader = nullptr;
+                    // A band prints under the nearest band of a higher level above it; without one it
+                    // is a master of its own.
+                    int level = b->dataLevel();
                     DataNode* parent = nullptr;
-                    if (b->bandKind == BandKind::DetailData)
-                        parent = lastMaster;
-                    else if (b->bandKind == BandKind::SubdetailData)
-                        parent = lastDetail ? lastDetail : lastMaster;
+                    for (int k = level - 1; k >= 1 && !parent; --k) parent = lastAtLevel[size_t(k)];
+                    if (!parent) level = 1;
                     node->parent = parent;
                     if (parent)
                         parent->details.push_back(node.get());
                     else
                         pb.roots.push_back(node.get());
-                    if (b->bandKind == BandKind::MasterData || !parent) {
-                        lastMaster = node.get();
-                        lastDetail = nullptr;
-                    } else if (b->bandKind == BandKind::DetailData) {
-                        lastDetail = node.get();
-                    }
+                    lastAtLevel[size_t(level)] = node.get();
+                    for (size_t k = size_t(level) + 1; k < lastAtLevel.size(); ++k) lastAtLevel[k] = nullptr;
                     lastData = node.get();
                     pb.nodes.push_back(std::move(node));
                     break;
@@ -427,7 +491,85 @@ public:
         return out;
     }
 
+    bool highlighted(const TextObject& t) {
+        const Expression& e = highlights[&t];
+        if (e.isEmpty()) return false;
+        try {
+            return evaluate(*e.root(), *this).toBool();
+        } catch (const ExpressionError& err) {
+            report(QStringLiteral("%1: highlight %2: %3").arg(t.name, t.highlight->condition, err.text()));
+            return false;
+        }
+    }
+
+    QString barcodeValue(const BarcodeObject& b) {
+        try {
+            if (!b.dataSetName.isEmpty() && !b.dataField.isEmpty())
+                return field(b.dataSetName, b.dataField).toText(loc);
+            const CompiledBarcode& c = barcodes[&b];
+            if (c.fromExpression)
+                return c.expression.isEmpty() ? QString() : evaluate(*c.expression.root(), *this).toText(loc);
+        } catch (const ExpressionError& e) {
+            report(QStringLiteral("%1: %2").arg(b.name, e.text()));
+            return QString();
+        }
+        if (b.textIsLiteral) return b.text;
+        QString out;
+        for (const TextPart& p : barcodes[&b].text.parts) {
+            if (!p.isExpression) {
+                out += p.literal;
+                continue;
+            }
+            try {
+                if (!p.error.isEmpty()) throw ExpressionError(ExpressionError::Kind::Syntax, p.error);
+                out += evaluate(*p.expression.root(), *this).toText(loc);
+            } catch (const ExpressionError& e) {
+                report(QStringLiteral("%1: [%2]: %3").arg(b.name, p.literal, e.text()));
+            }
+        }
+        return out;
+    }
+
+    BarcodeItem barcode(const BarcodeObject& b) {
+        BarcodeItem item;
+        item.rect = b.rect();
+        item.barType = b.barType;
+        item.rotation = b.rotation;
+        item.color = b.color;
+        item.fill = b.fill;
+        item.frame = b.frame;
+        item.objectName = b.name;
+        BarcodeRequest request;
+        request.barType = b.barType;
+        request.value = barcodeValue(b).trimmed();
+        request.showText = b.showText;
+        request.calcCheckSum = b.calcCheckSum;
+        request.errorLevel = b.errorLevel;
+        request.quietZone = b.quietZone;
+        request.box = b.rotation % 180 ? QSizeF(b.height, b.width) : QSizeF(b.width, b.height);
+        // Rows repeat the same few codes; and a thousand-item list should not encode each twice.
+        const QString key = QStringLiteral("%1\x1f%2\x1f%3\x1f%4\x1f%5\x1f%6\x1f%7\x1f%8")
+                                .arg(request.barType, request.value)
+                                .arg(request.showText)
+                                .arg(request.calcCheckSum)
+                                .arg(request.errorLevel)
+                                .arg(request.quietZone)
+                                .arg(request.box.width())
+                                .arg(request.box.height());
+        auto it = symbols.constFind(key);
+        if (it == symbols.constEnd()) it = symbols.insert(key, drawBarcode(request));
+        if (it->error.isEmpty()) {
+            item.value = request.value;
+            item.symbol = *it;
+        } else {
+            // An empty box keeps the page's layout; the message says why it is empty.
+            report(QStringLiteral("%1: %2").arg(b.name, it->error));
+        }
+        return item;
+    }
+
     QImage picture(const PictureObject& p) {
+        if (!p.stored.isNull()) return p.stored;
         if (p.dataSetName.isEmpty() || p.dataField.isEmpty()) return QImage();
         try {
             const Value v = field(p.dataSetName, p.dataField);
@@ -467,17 +609,27 @@ public:
                     item.text = expand(t, band);
                     item.font = t.font;
                     item.color = t.fontColor;
+                    item.fill = t.fill;
+                    if (t.highlight && highlighted(t)) {
+                        item.font = t.highlight->font;
+                        item.color = t.highlight->fontColor;
+                        if (t.highlight->fill.isValid()) item.fill = t.highlight->fill;
+                    }
+                    if (t.allowHtmlTags) {
+                        StyledText styled = parseStyleTags(item.text);
+                        item.text = std::move(styled.text);
+                        item.runs = std::move(styled.runs);
+                    }
                     item.alignment = t.alignment;
                     item.wordWrap = t.wordWrap;
                     item.gapX = t.gapX;
                     item.gapY = t.gapY;
                     item.frame = t.frame;
-                    item.fill = t.fill;
                     item.objectName = t.name;
                     item.bandName = band ? band->name : QString();
                     if (stretch && t.stretchMode == StretchMode::ActualHeight) {
                         const double need =
-                            textHeight(item.text, t.font, t.width - 2 * t.gapX, textFlags(t.alignment, t.wordWrap)) +
+                            textHeight(item.text, item.font, t.width - 2 * t.gapX, textFlags(t.alignment, t.wordWrap)) +
                             2 * t.gapY;
                         if (need > t.height) {
                             grows.push_back({t.top, t.top + t.height, t.left, t.left + t.width, need - t.height});
@@ -505,7 +657,7 @@ public:
                 }
                 case ObjectKind::Picture: {
                     const auto& p = static_cast<const PictureObject&>(*o);
-                    PictureItem item{p.rect(), picture(p), p.center, p.stretched, p.keepAspectRatio, p.name};
+                    PictureItem item{p.rect(), picture(p), p.center, p.stretched, p.keepAspectRatio, p.name, p.frame};
                     placed.emplace_back(o.get(), std::move(item));
                     break;
                 }
@@ -513,6 +665,11 @@ public:
                     const auto& g = static_cast<const GradientObject&>(*o);
                     GradientItem item{g.rect(), g.startColor, g.endColor, g.horizontal, g.frame, g.name};
                     placed.emplace_back(o.get(), std::move(item));
+                    break;
+                }
+                case ObjectKind::Barcode: {
+                    const auto& b = static_cast<const BarcodeObject&>(*o);
+                    placed.emplace_back(o.get(), barcode(b));
                     break;
                 }
                 default:
@@ -576,12 +733,14 @@ public:
 
     double pageFooterHeight() const {
         double h = 0;
-        for (const Band* b : bands->pageFooters)
+        for (const Band* b : sheetBands->pageFooters)
             if (b->visible) h += b->height;
         return h;
     }
 
     void startSheet() {
+        sheetPage = page;
+        sheetBands = bands;
         PreparedPage p;
         p.sizeMm = QSizeF(page->paperWidth, page->paperHeight);
         pages.push_back(std::move(p));
@@ -592,11 +751,8 @@ public:
                                      : mmToPx(page->paperHeight - page->bottomMargin) - pageFooterHeight();
         fresh = true;
         {
-            Scope saved = currentScope;
-            currentScope = Scope::Total;
             Rendered r = render(nullptr, page->objects, 0, false);
             addItems(r.items, mmToPx(page->leftMargin), mmToPx(page->topMargin));
-            currentScope = saved;
         }
         const bool first = sheetsOfPage == 1;
         if (first && page->titleBeforeHeader) printTitles();
@@ -626,29 +782,29 @@ public:
         return lowest;
     }
 
+    // Closes the sheet with the page footers of the page that started it.
     void endSheet() {
-        const Scope saved = currentScope;
-        currentScope = Scope::Total;
+        const Page* pg = sheetPage;
         // Footers stack upward from the bottom margin, the last one lowest.
         std::vector<Rendered> rendered;
-        for (const Band* b : bands->pageFooters)
+        for (const Band* b : sheetBands->pageFooters)
             if (b->visible) rendered.push_back(render(b, b->objects, b->height, b->stretched));
         double total = 0;
         for (const auto& r : rendered) total += r.height;
-        if (page->endlessHeight) {
+        if (pg->endlessHeight) {
             // The sheet ends right under its content and its footers: the roll is cut there.
-            const double end = sheetContentBottom() + total + mmToPx(page->bottomMargin);
+            const double end = sheetContentBottom() + total + mmToPx(pg->bottomMargin);
             pages.back().sizeMm.setHeight(pxToMm(end));
         }
-        double yy = mmToPx(pages.back().sizeMm.height() - page->bottomMargin) - total;
+        double yy = mmToPx(pages.back().sizeMm.height() - pg->bottomMargin) - total;
         size_t k = 0;
-        for (const Band* b : bands->pageFooters) {
+        for (const Band* b : sheetBands->pageFooters) {
             if (!b->visible) continue;
-            addItems(rendered[k].items, mmToPx(page->leftMargin) + b->left, yy);
+            addItems(rendered[k].items, mmToPx(pg->leftMargin) + b->left, yy);
+            resetHeldBy(b);
             yy += rendered[k].height;
             ++k;
         }
-        currentScope = saved;
     }
 
     void newSheet() {
@@ -668,6 +824,7 @@ public:
         }
         addItems(r.items, mmToPx(page->leftMargin) + b->left, y);
         y += r.height;
+        resetHeldBy(b);
         if (mayBreak) fresh = false;
         if (!b->childName.isEmpty()) {
             const Band* child = bands->children.value(b->childName);
@@ -677,13 +834,6 @@ public:
                 --childDepth;
             }
         }
-    }
-
-    void placeWithScope(const Band* b, Scope s) {
-        const Scope saved = currentScope;
-        currentScope = s;
-        place(b);
-        currentScope = saved;
     }
 
     QVariant conditionValue(const Band* groupHeader) {
@@ -710,7 +860,37 @@ public:
         return false;
     }
 
-    void printNode(const DataNode* node, int begin, int end, bool runGiven) {
+    // The rows a data band prints: those of its data set (or of the run its master gives it) for which
+    // its filter holds.
+    std::vector<int> rowsOf(const DataNode* node, SourceState* st, const std::vector<int>* given) {
+        const Band* band = node->band;
+        std::vector<int> rows;
+        if (given) {
+            rows = *given;
+        } else {
+            const int count = st ? st->rows : band->hasRowCount ? band->rowCount : 1;
+            rows.reserve(size_t(std::max(0, count)));
+            for (int r = 0; r < count; ++r) rows.push_back(r);
+        }
+        auto f = filters.constFind(band);
+        if (f == filters.constEnd() || f->isEmpty()) return rows;
+        std::vector<int> kept;
+        kept.reserve(rows.size());
+        for (int r : rows) {
+            if (st) st->row = r;
+            lineNumber = int(kept.size()) + 1;
+            try {
+                if (evaluate(*f->root(), *this).toBool()) kept.push_back(r);
+            } catch (const ExpressionError& err) {
+                // A filter that cannot be read keeps the row: better a row too many than a lost one.
+                report(QStringLiteral("%1: filter %2: %3").arg(band->name, band->filter, err.text()));
+                kept.push_back(r);
+            }
+        }
+        return kept;
+    }
+
+    void printNode(const DataNode* node, const std::vector<int>* given) {
         const Band* band = node->band;
         SourceState* st = nullptr;
         if (!band->dataSetName.isEmpty()) {
@@ -719,24 +899,21 @@ public:
                 report(QStringLiteral("%1: unknown data set %2").arg(band->name, band->dataSetName));
                 return;
             }
-            if (!runGiven) {
-                begin = 0;
-                end = st->rows;
-            }
-        } else {
-            begin = 0;
-            end = band->hasRowCount ? band->rowCount : 1;
         }
-        if (begin >= end) return;
-        resetScopeBelow(node, Scope::Band);
         const int savedLine = lineNumber;
-        auto setRow = [&](int row) {
-            if (st) st->row = row;
-            lineNumber = row - begin + 1;
+        const std::vector<int> rows = rowsOf(node, st, st ? given : nullptr);
+        const int end = int(rows.size());
+        if (end == 0) {
+            lineNumber = savedLine;
+            return;
+        }
+        auto setRow = [&](int index) {
+            if (st) st->row = rows[size_t(index)];
+            lineNumber = index + 1;
         };
-        setRow(begin);
+        setRow(0);
         if (node->header) {
-            placeWithScope(node->header, Scope::Band);
+            place(node->header);
             if (node->header->reprintOnNewPage) reprint.push_back(node->header);
         }
         const size_t groups = node->groupHeaders.size();
@@ -747,8 +924,7 @@ public:
             while (open > downTo) {
                 --open;
                 const size_t footerIndex = groups - 1 - open;
-                if (footerIndex < node->groupFooters.size())
-                    placeWithScope(node->groupFooters[footerIndex], Scope::Group);
+                if (footerIndex < node->groupFooters.size()) place(node->groupFooters[footerIndex]);
                 const Band* gh = node->groupHeaders[open];
                 if (gh->reprintOnNewPage) {
                     auto it = std::find(reprint.begin(), reprint.end(), gh);
@@ -756,7 +932,7 @@ public:
                 }
             }
         };
-        int i = begin;
+        int i = 0;
         while (i < end) {
             setRow(i);
             size_t changed = groups;
@@ -767,7 +943,7 @@ public:
                 }
             }
             if (changed < groups) {
-                if (open > changed && i > begin) {
+                if (open > changed && i > 0) {
                     // Group footers read the last row of the group that ends.
                     setRow(i - 1);
                     closeGroups(changed);
@@ -777,8 +953,7 @@ public:
                 }
                 for (size_t g = changed; g < groups; ++g) {
                     values[g] = conditionValue(node->groupHeaders[g]);
-                    resetScopeBelow(node, Scope::Group);
-                    placeWithScope(node->groupHeaders[g], Scope::Group);
+                    place(node->groupHeaders[g]);
                     if (node->groupHeaders[g]->reprintOnNewPage) reprint.push_back(node->groupHeaders[g]);
                 }
                 open = groups;
@@ -800,19 +975,19 @@ public:
             accumulate(band);
             ++rowsPrinted;
             place(band);
-            for (const DataNode* d : node->details) {
-                if (sameDataSet(node, d))
-                    printNode(d, i, j, true);
-                else
-                    printNode(d, 0, 0, false);
-                setRow(i);
+            if (!node->details.empty()) {
+                const std::vector<int> run(rows.begin() + i, rows.begin() + j);
+                for (const DataNode* d : node->details) {
+                    printNode(d, sameDataSet(node, d) ? &run : nullptr);
+                    setRow(i);
+                }
             }
             if (runs) setRow(j - 1);
             i = j;
         }
         setRow(end - 1);
         closeGroups(0);
-        if (node->footer) placeWithScope(node->footer, Scope::Band);
+        if (node->footer) place(node->footer);
         if (node->header && node->header->reprintOnNewPage) {
             auto it = std::find(reprint.begin(), reprint.end(), node->header);
             if (it != reprint.end()) reprint.erase(it);
@@ -820,8 +995,10 @@ public:
         lineNumber = savedLine;
     }
 
-    void printPage(const Page& p) {
-        PageBands pb = structure(p);
+    // `continues`: the page's bands go on the sheet the previous page left open; `leaveOpen`: the next
+    // page goes on this page's last sheet.
+    void printPage(const Page& p, bool continues, bool leaveOpen) {
+        const PageBands& pb = *structures.value(&p);
         page = &p;
         bands = &pb;
         sheetsOfPage = 0;
@@ -829,13 +1006,20 @@ public:
         reprint.clear();
         const size_t firstSheet = pages.size();
         const int firstPageNumber = pageNumber;
-        startSheet();
-        for (const DataNode* root : pb.roots) printNode(root, 0, 0, false);
-        for (const Band* s : pb.summaries) placeWithScope(s, Scope::Total);
-        endSheet();
+        if (continues) {
+            // The sheet keeps its own footers and room; this page's title opens its part of it.
+            sheetsOfPage = 1;
+            fresh = false;
+            printTitles();
+        } else {
+            startSheet();
+        }
+        for (const DataNode* root : pb.roots) printNode(root, nullptr);
+        for (const Band* s : pb.summaries) place(s);
+        if (!leaveOpen) endSheet();
         bool anyDataBand = false;
         for (const auto& b : p.bands) anyDataBand = anyDataBand || b->isDataBand();
-        if (!p.printIfEmpty && anyDataBand && rowsPrinted == 0) {
+        if (!continues && !leaveOpen && !p.printIfEmpty && anyDataBand && rowsPrinted == 0) {
             // A page that says so is not printed when none of its data bands had a row.
             pages.erase(pages.begin() + qsizetype(firstSheet), pages.end());
             pageNumber = firstPageNumber;
@@ -849,8 +1033,14 @@ public:
         pageNumber = 0;
         states.clear();
         accumulators.clear();
+        std::vector<const Page*> visible;
         for (const auto& p : tmpl.pages)
-            if (p->visible) printPage(*p);
+            if (p->visible) visible.push_back(p.get());
+        for (size_t k = 0; k < visible.size(); ++k) {
+            const bool continues = k > 0 && visible[k]->printOnPreviousPage && !pages.empty();
+            const bool leaveOpen = k + 1 < visible.size() && visible[k + 1]->printOnPreviousPage;
+            printPage(*visible[k], continues, leaveOpen);
+        }
         return std::move(pages);
     }
 
@@ -866,14 +1056,22 @@ public:
     std::vector<Expression> variableExpressions;
     QHash<QString, int> variableIndex;
     QSet<int> evaluatingVariables;
-    QHash<const Node*, const Band*> aggregateTargets;
-    QHash<const Band*, std::vector<const Node*>> aggregatesOfBand;
-    QHash<const Node*, AggregateScopes> accumulators;
+    QHash<const TextObject*, Expression> highlights;
+    QHash<const BarcodeObject*, CompiledBarcode> barcodes;
+    QHash<const Band*, Expression> filters;
+    QHash<const Page*, std::shared_ptr<PageBands>> structures;
+    std::vector<std::pair<const Node*, const Band*>> aggregateHolders;  // every aggregate and its band
+    QHash<const Node*, AggregateTarget> aggregateTargets;
+    QHash<const Band*, std::vector<const Node*>> aggregatesOfBand;  // by the data band they collect
+    QHash<const Band*, std::vector<const Node*>> aggregatesHeldBy;  // by the band that resets them
+    QHash<const Node*, Accumulator> accumulators;
+    QHash<QString, Symbol> symbols;  // drawn barcodes by kind, value and size
     QHash<QString, QImage> pictures;
     QHash<QString, SourceState> states;
 
     QStringList messageList;
     QSet<QString> messageSet;
+    QStringList compileMessages;  // what the template itself gives rise to, whatever the data
 
     PreparedPages pages;
     const Page* page = nullptr;
@@ -889,7 +1087,8 @@ public:
     bool fresh = true;
     double y = 0;
     double bottom = 0;
-    Scope currentScope = Scope::Total;
+    const Page* sheetPage = nullptr;        // the page that started the current sheet
+    const PageBands* sheetBands = nullptr;  // and its bands
 };
 
 LayoutEngine::LayoutEngine(const ReportTemplate& tmpl, const QHash<QString, DataSource*>& sources,
@@ -911,8 +1110,8 @@ PreparedPages LayoutEngine::run() {
     if (d->usesTotalPages) {
         // The total is known only at the end: prepare once more with it.
         d->totalPages = int(pages.size());
-        d->messageList.clear();
-        d->messageSet.clear();
+        d->messageList = d->compileMessages;
+        d->messageSet = QSet<QString>(d->compileMessages.begin(), d->compileMessages.end());
         pages = d->pass();
     }
     return pages;

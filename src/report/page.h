@@ -28,6 +28,8 @@ public:
     // Receipt rolls: each sheet is as long as what it holds, margins included; the paper height is
     // only where the designer started.
     bool endlessHeight = false;
+    // The page's bands continue on the previous page's last sheet instead of starting a sheet.
+    bool printOnPreviousPage = false;
     bool titleBeforeHeader = true;
     bool dotMatrix = false;
     QFont font;

@@ -8,25 +8,46 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QTextLayout>
+#include <cmath>
+#include <memory>
 
 namespace report {
 namespace {
 
-QPen framePen(const Frame& f) {
-    QPen pen(f.color.isValid() ? f.color : QColor(Qt::black));
-    pen.setWidthF(std::max(f.width, 0.1));
-    pen.setStyle(f.style);
+QPen linePen(const FrameLine& l) {
+    QPen pen(l.color);
+    pen.setWidthF(std::max(l.width, 0.1));
+    pen.setStyle(l.style);
     pen.setCapStyle(Qt::FlatCap);
     return pen;
 }
 
+QPen framePen(const Frame& f) {
+    return linePen({f.color.isValid() ? f.color : QColor(Qt::black), f.width, f.style, false});
+}
+
+// One side of a box; a double line is two thin lines a line's width apart, the outer one on the edge.
+void drawSide(QPainter& p, const QLineF& edge, const FrameLine& l, const QPointF& inward) {
+    if (!l.color.isValid()) return;  // clNone
+    if (!l.isDouble) {
+        p.setPen(linePen(l));
+        p.drawLine(edge);
+        return;
+    }
+    FrameLine thin = l;
+    thin.width = std::max(l.width, 1.0) / 2;
+    p.setPen(linePen(thin));
+    p.drawLine(edge);
+    p.drawLine(edge.translated(inward * std::max(l.width, 1.0) * 1.5));
+}
+
 void drawFrame(QPainter& p, const QRectF& r, const Frame& f) {
     if (!f.sides) return;
-    p.setPen(framePen(f));
-    if (f.sides & Frame::Left) p.drawLine(r.topLeft(), r.bottomLeft());
-    if (f.sides & Frame::Right) p.drawLine(r.topRight(), r.bottomRight());
-    if (f.sides & Frame::Top) p.drawLine(r.topLeft(), r.topRight());
-    if (f.sides & Frame::Bottom) p.drawLine(r.bottomLeft(), r.bottomRight());
+    if (f.sides & Frame::Left) drawSide(p, QLineF(r.topLeft(), r.bottomLeft()), f.line(Frame::Left), {1, 0});
+    if (f.sides & Frame::Right) drawSide(p, QLineF(r.topRight(), r.bottomRight()), f.line(Frame::Right), {-1, 0});
+    if (f.sides & Frame::Top) drawSide(p, QLineF(r.topLeft(), r.topRight()), f.line(Frame::Top), {0, 1});
+    if (f.sides & Frame::Bottom) drawSide(p, QLineF(r.bottomLeft(), r.bottomRight()), f.line(Frame::Bottom), {0, -1});
 }
 
 // Fonts sized in points grow with the device's resolution and again with the painter's transform;
@@ -36,6 +57,80 @@ QFont deviceFont(const QFont& font, const QPaintDevice* device) {
     const int dpi = device ? device->logicalDpiY() : 96;
     if (dpi > 0 && dpi != 96) f.setPointSizeF(font.pointSizeF() * 96.0 / dpi);
     return f;
+}
+
+// A text whose tags set the style of some stretches: laid out as one paragraph per line of the text,
+// wrapped and aligned as a plain text would be.
+void paintStyledText(QPainter& p, const TextItem& t, const QRectF& inner) {
+    const QFont font = p.font();
+    QList<QTextLayout::FormatRange> formats;
+    for (const TextRun& run : t.runs) {
+        QTextCharFormat f;
+        if (run.bold) f.setFontWeight(QFont::Bold);
+        if (run.italic) f.setFontItalic(true);
+        if (run.underline) f.setFontUnderline(true);
+        if (run.strikeOut) f.setFontStrikeOut(true);
+        // Smaller and moved by hand: Qt's own sub- and superscript sizes round the tiny point sizes of
+        // a high-resolution device down to nothing.
+        if (run.script != 0) {
+            f.setFontPointSize(font.pointSizeF() * 0.7);
+            f.setBaselineOffset(run.script < 0 ? -25 : 40);
+        }
+        formats.push_back({run.start, run.length, f});
+    }
+    // Every stretch names its colour: the layout does not always go back to the pen after a coloured one.
+    QList<QTextLayout::FormatRange> coloured;
+    int at = 0;
+    auto plain = [&](int upTo) {
+        if (upTo <= at) return;
+        QTextCharFormat f;
+        f.setForeground(t.color.isValid() ? t.color : QColor(Qt::black));
+        coloured.push_back({at, upTo - at, f});
+    };
+    for (qsizetype i = 0; i < formats.size(); ++i) {
+        plain(formats[i].start);
+        const TextRun& run = t.runs[size_t(i)];
+        formats[i].format.setForeground(run.color.isValid() ? run.color
+                                        : t.color.isValid() ? t.color
+                                                            : QColor(Qt::black));
+        coloured.push_back(formats[i]);
+        at = formats[i].start + formats[i].length;
+    }
+    plain(int(t.text.size()));
+    formats = coloured;
+    QTextOption option(t.alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(t.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    std::vector<std::unique_ptr<QTextLayout>> layouts;
+    double height = 0;
+    qsizetype offset = 0;
+    for (const QString& paragraph : t.text.split(QLatin1Char('\n'))) {
+        auto layout = std::make_unique<QTextLayout>(paragraph, font, p.device());
+        layout->setTextOption(option);
+        QList<QTextLayout::FormatRange> mine;
+        for (const auto& f : formats) {
+            const qsizetype from = std::max<qsizetype>(f.start, offset),
+                            to = std::min<qsizetype>(f.start + f.length, offset + paragraph.size());
+            if (from < to) mine.push_back({int(from - offset), int(to - from), f.format});
+        }
+        layout->setFormats(mine);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(inner.width());
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+        }
+        layout->endLayout();
+        if (paragraph.isEmpty()) height = std::max(height, layout->boundingRect().bottom());
+        offset += paragraph.size() + 1;
+        layouts.push_back(std::move(layout));
+    }
+    double top = inner.top();
+    if (t.alignment & Qt::AlignVCenter) top += (inner.height() - height) / 2;
+    if (t.alignment & Qt::AlignBottom) top += inner.height() - height;
+    p.save();
+    p.setClipRect(t.rect, Qt::IntersectClip);
+    for (const auto& layout : layouts) layout->draw(&p, QPointF(inner.left(), top));
+    p.restore();
 }
 
 void paintText(QPainter& p, const TextItem& t) {
@@ -51,7 +146,9 @@ void paintText(QPainter& p, const TextItem& t) {
         const QFontMetricsF fm = p.fontMetrics();
         const bool fits = !t.text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(t.text) <= inner.width() &&
                           fm.height() <= t.rect.height() - t.gapY;
-        if (fits) {
+        if (!t.runs.empty()) {
+            paintStyledText(p, t, inner);
+        } else if (fits) {
             p.drawText(inner, flags, t.text);
         } else {
             p.save();
@@ -64,7 +161,8 @@ void paintText(QPainter& p, const TextItem& t) {
 }
 
 void paintShape(QPainter& p, const ShapeItem& s) {
-    p.setPen(s.frame.sides ? framePen(s.frame) : QPen(Qt::NoPen));
+    // A shape always has its outline, whatever sides the frame names; clNone takes it away.
+    p.setPen(s.frame.color.isValid() ? linePen(s.frame.common()) : QPen(Qt::NoPen));
     p.setBrush(s.fill.isValid() ? QBrush(s.fill) : QBrush(Qt::NoBrush));
     const QRectF r = s.rect;
     switch (s.shape) {
@@ -114,6 +212,44 @@ void paintPicture(QPainter& p, const PictureItem& pic) {
     p.drawImage(target, pic.image);
 }
 
+void paintPictureItem(QPainter& p, const PictureItem& pic) {
+    paintPicture(p, pic);
+    drawFrame(p, pic.rect, pic.frame);
+}
+
+// Bars as filled rectangles in the symbol's own box, turned counter-clockwise by the rotation.
+void paintBarcode(QPainter& p, const BarcodeItem& b) {
+    if (b.fill.isValid() && b.fill.alpha() > 0) p.fillRect(b.rect, b.fill);
+    if (!b.symbol.bars.empty() || !b.symbol.texts.empty()) {
+        p.save();
+        p.translate(b.rect.center());
+        p.rotate(-b.rotation);
+        const QSizeF box = b.rotation % 180 ? QSizeF(b.rect.height(), b.rect.width()) : b.rect.size();
+        p.translate(-box.width() / 2, -box.height() / 2);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(b.color);
+        for (const QRectF& bar : b.symbol.bars) p.drawRect(bar);
+        p.setBrush(Qt::NoBrush);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(b.color);
+        for (const SymbolText& t : b.symbol.texts) {
+            QFont font(QStringLiteral("Liberation Sans"));
+            font.setPointSizeF(std::max(1.0, t.size * 72.0 / 96.0));
+            font = deviceFont(font, p.device());
+            p.setFont(font);
+            const QFontMetricsF fm(font, p.device());
+            const double w = fm.horizontalAdvance(t.text);
+            double x = t.baseline.x() - w / 2;
+            if (t.alignment & Qt::AlignLeft) x = t.baseline.x();
+            if (t.alignment & Qt::AlignRight) x = t.baseline.x() - w;
+            p.drawText(QPointF(x, t.baseline.y()), t.text);
+        }
+        p.restore();
+    }
+    drawFrame(p, b.rect, b.frame);
+}
+
 void paintGradient(QPainter& p, const GradientItem& g) {
     const QRectF r = g.rect;
     QLinearGradient grad(r.topLeft(), g.horizontal ? r.topRight() : r.bottomLeft());
@@ -138,7 +274,9 @@ void paintPage(QPainter& painter, const PreparedPage& page) {
         } else if (const auto* s = std::get_if<ShapeItem>(&item)) {
             paintShape(painter, *s);
         } else if (const auto* pic = std::get_if<PictureItem>(&item)) {
-            paintPicture(painter, *pic);
+            paintPictureItem(painter, *pic);
+        } else if (const auto* bc = std::get_if<BarcodeItem>(&item)) {
+            paintBarcode(painter, *bc);
         } else if (const auto* g = std::get_if<GradientItem>(&item)) {
             paintGradient(painter, *g);
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/barcode.h"
+#include "report/htmltext.h"
 #include "report/objects.h"
 
 #include <QImage>
@@ -27,6 +29,7 @@ struct TextItem {
     QColor fill;
     QString objectName;
     QString bandName;
+    std::vector<TextRun> runs;  // styled stretches of `text` (a text that allows style tags)
 };
 
 struct LineItem {
@@ -51,6 +54,19 @@ struct PictureItem {
     bool stretched = true;
     bool keepAspectRatio = true;
     QString objectName;
+    Frame frame;
+};
+
+struct BarcodeItem {
+    QRectF rect;
+    QString value;  // what the symbol holds; empty when the value could not be drawn
+    QString barType;
+    int rotation = 0;
+    Symbol symbol;  // laid out in the unrotated box (the rect's size, swapped at 90 and 270)
+    QColor color = Qt::black;
+    QColor fill;
+    Frame frame;
+    QString objectName;
 };
 
 struct GradientItem {
@@ -62,7 +78,7 @@ struct GradientItem {
     QString objectName;
 };
 
-using PreparedItem = std::variant<TextItem, LineItem, ShapeItem, PictureItem, GradientItem>;
+using PreparedItem = std::variant<TextItem, LineItem, ShapeItem, PictureItem, GradientItem, BarcodeItem>;
 
 struct PreparedPage {
     QSizeF sizeMm;  // paper size

@@ -3,7 +3,9 @@
 #include "report/error.h"
 #include "report/units.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -25,19 +27,27 @@ public:
     explicit Attributes(const QXmlStreamAttributes& attrs) {
         for (const auto& a : attrs) values_.insert(a.name().toString(), a.value().toString());
     }
-    bool has(const char* name) const { return values_.contains(QLatin1String(name)); }
-    QString text(const char* name, const QString& fallback = QString()) const {
-        return values_.value(QLatin1String(name), fallback);
+    bool has(QAnyStringView name) const { return values_.contains(name.toString()); }
+    QString text(QAnyStringView name, const QString& fallback = QString()) const {
+        return values_.value(name.toString(), fallback);
     }
-    double number(const char* name, double fallback) const {
+    double number(QAnyStringView name, double fallback) const {
         return has(name) ? parseNumber(text(name), fallback) : fallback;
     }
-    double coordinate(const char* name) const { return clampCoordinate(number(name, 0)); }
-    bool flag(const char* name, bool fallback) const { return has(name) ? parseBool(text(name), fallback) : fallback; }
-    int integer(const char* name, int fallback) const {
+    double coordinate(QAnyStringView name) const { return clampCoordinate(number(name, 0)); }
+    bool flag(QAnyStringView name, bool fallback) const {
+        return has(name) ? parseBool(text(name), fallback) : fallback;
+    }
+    int integer(QAnyStringView name, int fallback) const {
         if (!has(name)) return fallback;
         const double v = parseNumber(text(name), fallback);
         return int(std::clamp(v, -1.0e6, 1.0e6));
+    }
+    // Whether any attribute starts with `prefix` ("Frame.LeftLine.").
+    bool hasPrefix(const QString& prefix) const {
+        for (auto it = values_.cbegin(); it != values_.cend(); ++it)
+            if (it.key().startsWith(prefix)) return true;
+        return false;
     }
 
 private:
@@ -51,25 +61,36 @@ void readGeometry(const Attributes& a, Object& o) {
     o.width = a.coordinate("Width");
     o.height = a.coordinate("Height");
     o.visible = a.flag("Visible", true);
+    static const QHash<QString, Object::Align> aligns = {
+        {QStringLiteral("baLeft"), Object::Align::Left},     {QStringLiteral("baRight"), Object::Align::Right},
+        {QStringLiteral("baTop"), Object::Align::Top},       {QStringLiteral("baBottom"), Object::Align::Bottom},
+        {QStringLiteral("baCenter"), Object::Align::Center}, {QStringLiteral("baWidth"), Object::Align::Width},
+        {QStringLiteral("baClient"), Object::Align::Client},
+    };
+    o.align = aligns.value(a.text("Align"), Object::Align::None);
 }
 
-void readFont(const Attributes& a, QFont& font, QColor* color) {
-    if (a.has("Font.Name") && !a.text("Font.Name").isEmpty()) font.setFamily(a.text("Font.Name"));
-    if (a.has("Font.Height")) {
-        const double px = std::abs(a.number("Font.Height", -13));
+// `prefix` is "Font." for the object's own font, "Highlight.Font." for its highlight.
+void readFont(const Attributes& a, QFont& font, QColor* color, const QString& prefix = QStringLiteral("Font.")) {
+    const QString name = prefix + QLatin1String("Name"), height = prefix + QLatin1String("Height"),
+                  size = prefix + QLatin1String("Size"), style = prefix + QLatin1String("Style"),
+                  colorName = prefix + QLatin1String("Color");
+    if (a.has(name) && !a.text(name).isEmpty()) font.setFamily(a.text(name));
+    if (a.has(height)) {
+        const double px = std::abs(a.number(height, -13));
         if (px >= 1 && px <= 1000) font.setPointSizeF(px * 72.0 / 96.0);
-    } else if (a.has("Font.Size")) {
-        const double pt = a.number("Font.Size", 10);
+    } else if (a.has(size)) {
+        const double pt = a.number(size, 10);
         if (pt >= 1 && pt <= 1000) font.setPointSizeF(pt);
     }
-    if (a.has("Font.Style")) {
-        const int style = a.integer("Font.Style", 0);
-        font.setBold(style & 1);
-        font.setItalic(style & 2);
-        font.setUnderline(style & 4);
-        font.setStrikeOut(style & 8);
+    if (a.has(style)) {
+        const int bits = a.integer(style, 0);
+        font.setBold(bits & 1);
+        font.setItalic(bits & 2);
+        font.setUnderline(bits & 4);
+        font.setStrikeOut(bits & 8);
     }
-    if (color && a.has("Font.Color")) *color = colorFromValue(a.text("Font.Color"), Qt::black, Qt::black);
+    if (color && a.has(colorName)) *color = colorFromValue(a.text(colorName), Qt::black, Qt::black);
     if (color && !color->isValid()) *color = Qt::black;
 }
 
@@ -92,11 +113,39 @@ int frameSides(const QString& text) {
     return sides;
 }
 
+// The colour, width and style under `prefix` ("Frame." or "Frame.LeftLine."), over `base`.
+FrameLine readFrameLine(const Attributes& a, const QString& prefix, FrameLine line) {
+    const QString color = prefix + QLatin1String("Color"), width = prefix + QLatin1String("Width"),
+                  style = prefix + QLatin1String("Style");
+    if (a.has(color)) line.color = colorFromValue(a.text(color), Qt::black, Qt::black);
+    if (a.has(width)) line.width = std::clamp(a.number(width, 1), 0.0, 100.0);
+    if (a.has(style)) {
+        line.style = penStyle(a.text(style));
+        line.isDouble = a.text(style) == QLatin1String("fsDouble");
+    }
+    return line;
+}
+
 void readFrame(const Attributes& a, Frame& f) {
     f.sides = frameSides(a.text("Frame.Typ"));
-    f.width = std::clamp(a.number("Frame.Width", 1), 0.0, 100.0);
-    if (a.has("Frame.Color")) f.color = colorFromValue(a.text("Frame.Color"), Qt::black, Qt::black);
-    f.style = penStyle(a.text("Frame.Style"));
+    const FrameLine common = readFrameLine(a, QStringLiteral("Frame."), FrameLine());
+    f.color = common.color;
+    f.width = common.width;
+    f.style = common.style;
+    f.isDouble = common.isDouble;
+    static const char* const sideNames[] = {"Frame.LeftLine.", "Frame.RightLine.", "Frame.TopLine.",
+                                            "Frame.BottomLine."};
+    std::array<FrameLine, 4> lines;
+    bool anySide = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QString prefix = QLatin1String(sideNames[i]);
+        lines[i] = common;
+        if (a.hasPrefix(prefix)) {
+            lines[i] = readFrameLine(a, prefix, common);
+            anySide = true;
+        }
+    }
+    if (anySide) f.sideLines = std::make_shared<const std::array<FrameLine, 4>>(lines);
 }
 
 QColor readFill(const Attributes& a) {
@@ -153,6 +202,22 @@ std::unique_ptr<Object> readText(const Attributes& a, const QFont& pageFont, boo
     t->gapY = std::clamp(a.number("GapY", 1), 0.0, 1000.0);
     readFrame(a, t->frame);
     t->fill = readFill(a);
+    t->allowHtmlTags = a.flag("AllowHTMLTags", false);
+    if (a.has("Highlight.Condition") && !a.text("Highlight.Condition").trimmed().isEmpty()) {
+        TextObject::Highlight hl;
+        hl.condition = a.text("Highlight.Condition").trimmed();
+        // Brackets are optional around the condition, as in group conditions.
+        if (hl.condition.startsWith(QLatin1Char('[')) && hl.condition.endsWith(QLatin1Char(']')))
+            hl.condition = hl.condition.mid(1, hl.condition.size() - 2);
+        hl.font = t->font;
+        hl.fontColor = t->fontColor;
+        readFont(a, hl.font, &hl.fontColor, QStringLiteral("Highlight.Font."));
+        if (a.has("Highlight.Fill.BackColor"))
+            hl.fill = colorFromValue(a.text("Highlight.Fill.BackColor"), Qt::white, QColor());
+        else if (a.has("Highlight.Color"))
+            hl.fill = colorFromValue(a.text("Highlight.Color"), Qt::white, QColor());
+        t->highlight = std::move(hl);
+    }
 
     const QString kind = a.text("DisplayFormat.Kind");
     if (kind == QLatin1String("fkNumeric"))
@@ -197,10 +262,32 @@ std::unique_ptr<Object> readShape(const Attributes& a) {
     };
     s->shape = shapes.value(a.text("Shape"), ShapeObject::Shape::Rectangle);
     s->curve = std::clamp(a.number("Curve", 0), 0.0, 1000.0);
+    // A shape always draws its outline (Frame.Typ only concerns boxes); clNone is what hides it.
     readFrame(a, s->frame);
-    if (!a.has("Frame.Typ")) s->frame.sides = 15;  // a shape draws its outline unless told otherwise
     s->fill = readFill(a);
     return s;
+}
+
+// A damaged or hostile file cannot make us decode more than this.
+constexpr qsizetype kMaxPictureHex = 64 * 1024 * 1024;
+
+// Picture.PropData: a small property stream in hexadecimal, then the picture's own bytes. The stream
+// names the picture's class and length; the picture is found by its signature right after it.
+QImage storedPicture(const QString& hex) {
+    if (hex.isEmpty() || hex.size() > kMaxPictureHex) return QImage();
+    const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+    static const QByteArray signatures[] = {QByteArray("\x89PNG", 4), QByteArray("\xFF\xD8\xFF", 3), QByteArray("GIF8"),
+                                            QByteArray("BM")};
+    // The header is a few dozen bytes; a signature further in is part of some other picture's data.
+    constexpr qsizetype kHeaderSearch = 300;
+    for (const QByteArray& signature : signatures) {
+        for (qsizetype at = bytes.indexOf(signature); at >= 0 && at <= kHeaderSearch;
+             at = bytes.indexOf(signature, at + 1)) {
+            QImage image = QImage::fromData(QByteArrayView(bytes).sliced(at));
+            if (!image.isNull()) return image;
+        }
+    }
+    return QImage();
 }
 
 std::unique_ptr<Object> readPicture(const Attributes& a) {
@@ -211,7 +298,44 @@ std::unique_ptr<Object> readPicture(const Attributes& a) {
     p->center = a.flag("Center", false);
     p->stretched = a.flag("Stretched", true);
     p->keepAspectRatio = a.flag("KeepAspectRatio", true);
+    readFrame(a, p->frame);
+    if (a.has("Picture.PropData")) p->stored = storedPicture(a.text("Picture.PropData"));
     return p;
+}
+
+// The value of HexData: UTF-16LE bytes written in hexadecimal.
+QString fromHexUtf16(const QString& hex) {
+    const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+    QString out;
+    out.reserve(bytes.size() / 2);
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        out += QChar(char16_t(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8)));
+    return out;
+}
+
+std::unique_ptr<Object> readBarcode(const Attributes& a, bool twoDimensional) {
+    auto b = std::make_unique<BarcodeObject>();
+    readGeometry(a, *b);
+    b->barType = a.text("BarType", twoDimensional ? QStringLiteral("bcCodeQR") : QStringLiteral("bcCode39"));
+    b->text = a.text("Text");
+    b->expression = a.text("Expression").trimmed();
+    if (b->expression.startsWith(QLatin1Char('[')) && b->expression.endsWith(QLatin1Char(']')))
+        b->expression = b->expression.mid(1, b->expression.size() - 2);
+    b->dataSetName = dataSetName(a);
+    b->dataField = a.text("DataField");
+    if (!a.text("HexData").isEmpty()) {
+        b->text = fromHexUtf16(a.text("HexData"));
+        b->textIsLiteral = true;
+    }
+    const int rotation = a.integer("Rotation", 0) % 360;
+    b->rotation = (rotation < 0 ? rotation + 360 : rotation) / 90 * 90;
+    b->showText = a.flag("ShowText", true);
+    b->calcCheckSum = a.flag("CalcCheckSum", false);
+    b->errorLevel = a.text("BarProperties.ErrorLevels");
+    b->quietZone = a.flag("BarProperties.QuietZone", true);
+    b->fill = readFill(a);
+    readFrame(a, b->frame);
+    return b;
 }
 
 std::unique_ptr<Object> readGradient(const Attributes& a) {
@@ -235,6 +359,8 @@ std::unique_ptr<Object> readObject(const QString& cls, const Attributes& a, cons
     if (cls == QLatin1String("TfrxShapeView")) return readShape(a);
     if (cls == QLatin1String("TfrxPictureView")) return readPicture(a);
     if (cls == QLatin1String("TfrxGradientView")) return readGradient(a);
+    if (cls == QLatin1String("TfrxBarCodeView")) return readBarcode(a, false);
+    if (cls == QLatin1String("TfrxBarcode2DView")) return readBarcode(a, true);
     (void)dotMatrix;
     return nullptr;
 }
@@ -248,6 +374,9 @@ bool bandKindOf(const QString& cls, BandKind& kind) {
         {QStringLiteral("TfrxMasterData"), BandKind::MasterData},
         {QStringLiteral("TfrxDetailData"), BandKind::DetailData},
         {QStringLiteral("TfrxSubdetailData"), BandKind::SubdetailData},
+        {QStringLiteral("TfrxDataBand4"), BandKind::DataBand4},
+        {QStringLiteral("TfrxDataBand5"), BandKind::DataBand5},
+        {QStringLiteral("TfrxDataBand6"), BandKind::DataBand6},
         {QStringLiteral("TfrxFooter"), BandKind::Footer},
         {QStringLiteral("TfrxGroupFooter"), BandKind::GroupFooter},
         {QStringLiteral("TfrxReportSummary"), BandKind::ReportSummary},
@@ -260,12 +389,58 @@ bool bandKindOf(const QString& cls, BandKind& kind) {
     return true;
 }
 
+// Lays out the objects of a band that ask for it (Align), in their order: each takes its place in the
+// room that the ones before it left.
+void alignObjects(Band& band, double bandWidth) {
+    double left = 0, right = bandWidth, top = 0, bottom = band.height;
+    for (const auto& o : band.objects) {
+        switch (o->align) {
+            case Object::Align::None:
+                break;
+            case Object::Align::Left:
+                o->left = left;
+                left += o->width;
+                break;
+            case Object::Align::Right:
+                o->left = right - o->width;
+                right -= o->width;
+                break;
+            case Object::Align::Top:
+                o->top = top;
+                top += o->height;
+                break;
+            case Object::Align::Bottom:
+                o->top = bottom - o->height;
+                bottom -= o->height;
+                break;
+            case Object::Align::Center:
+                o->left = (bandWidth - o->width) / 2;
+                break;
+            case Object::Align::Width:
+                o->left = 0;
+                o->width = bandWidth;
+                break;
+            case Object::Align::Client:
+                o->left = left;
+                o->top = top;
+                o->width = std::max(0.0, right - left);
+                o->height = std::max(0.0, bottom - top);
+                break;
+        }
+    }
+}
+
+bool isBandOrObjectElement(const QString& cls) {
+    return cls.startsWith(QLatin1String("Tfrx"));
+}
+
 class Reader {
 public:
     Reader(const QByteArray& xml, const QString& source) : xml_(xml), source_(source) {}
 
     ReportTemplate read() {
         ReportTemplate t;
+        template_ = &t;
         if (!xml_.readNextStartElement()) fail();
         if (xml_.name() != QLatin1String("TfrxReport"))
             throw Error(QStringLiteral("%1, line %2: not a report template (root element %3)")
@@ -363,6 +538,7 @@ private:
         page->bottomMargin = std::clamp(a.number("BottomMargin", 10), 0.0, 1000.0);
         page->printIfEmpty = a.flag("PrintIfEmpty", true);
         page->endlessHeight = a.flag("EndlessHeight", false);
+        page->printOnPreviousPage = a.flag("PrintOnPreviousPage", false);
         page->titleBeforeHeader = a.flag("TitleBeforeHeader", true);
         page->visible = a.flag("Visible", true);
         page->font = QFont(QStringLiteral("Arial"));
@@ -377,11 +553,20 @@ private:
                 page->bands.push_back(readBand(kind, ca, page->font, page->dotMatrix));
                 continue;  // readBand consumed the element
             }
-            if (auto o = readObject(cls, ca, page->font, page->dotMatrix)) page->objects.push_back(std::move(o));
+            if (auto o = readObject(cls, ca, page->font, page->dotMatrix))
+                page->objects.push_back(std::move(o));
+            else
+                noteSkipped(cls, ca);
             skip();
         }
         if (xml_.hasError()) fail();
+        const double printable = mmToPx(page->paperWidth - page->leftMargin - page->rightMargin);
+        for (const auto& band : page->bands) alignObjects(*band, band->width > 0 ? band->width : printable);
         t.pages.push_back(std::move(page));
+    }
+
+    void noteSkipped(const QString& cls, const Attributes& a) {
+        if (isBandOrObjectElement(cls)) template_->skippedObjects.emplace_back(a.text("Name"), cls);
     }
 
     std::unique_ptr<Band> readBand(BandKind kind, const Attributes& a, const QFont& pageFont, bool dotMatrix) {
@@ -392,6 +577,7 @@ private:
         band->hasRowCount = a.has("RowCount");
         band->rowCount = std::clamp(a.integer("RowCount", 1), 0, 100000);
         band->condition = a.text("Condition");
+        band->filter = a.text("Filter").trimmed();
         band->childName = a.text("Child");
         band->stretched = a.flag("Stretched", false);
         band->startNewPage = a.flag("StartNewPage", false);
@@ -400,8 +586,11 @@ private:
         band->printIfDetailEmpty = a.flag("PrintIfDetailEmpty", false);
         while (xml_.readNextStartElement()) {
             const QString cls = xml_.name().toString();
-            if (auto o = readObject(cls, Attributes(xml_.attributes()), pageFont, dotMatrix))
+            const Attributes ca(xml_.attributes());
+            if (auto o = readObject(cls, ca, pageFont, dotMatrix))
                 band->objects.push_back(std::move(o));
+            else
+                noteSkipped(cls, ca);
             skip();
         }
         if (xml_.hasError()) fail();
@@ -410,6 +599,7 @@ private:
 
     QXmlStreamReader xml_;
     QString source_;
+    ReportTemplate* template_ = nullptr;
 };
 
 }  // namespace
@@ -417,11 +607,22 @@ private:
 ReportTemplate TemplateReader::readFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString()));
-    return readData(f.readAll(), path);
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const ParentLoader parents = [folder](const QString& fileName) -> std::optional<QByteArray> {
+        // Templates made on Windows name their parents without minding the letter case.
+        QString found = folder.exists(fileName) ? fileName : QString();
+        if (found.isEmpty())
+            for (const QString& entry : folder.entryList(QDir::Files))
+                if (entry.compare(fileName, Qt::CaseInsensitive) == 0) found = entry;
+        QFile parent(folder.filePath(found));
+        if (found.isEmpty() || !parent.open(QIODevice::ReadOnly)) return std::nullopt;
+        return parent.readAll();
+    };
+    return readData(f.readAll(), path, parents);
 }
 
-ReportTemplate TemplateReader::readData(const QByteArray& xml, const QString& sourceName) {
-    return Reader(xml, sourceName).read();
+ReportTemplate TemplateReader::readData(const QByteArray& xml, const QString& sourceName, const ParentLoader& parents) {
+    return Reader(resolveInheritance(xml, sourceName, parents), sourceName).read();
 }
 
 }  // namespace report

@@ -25,6 +25,8 @@ struct ReportTemplate {
     QStringList dataSetNames;
     PrintOptions printOptions;
     bool dotMatrixReport = false;
+    // Objects of kinds the engine does not print (charts, cross-tabs, rich text...): name and class.
+    std::vector<std::pair<QString, QString>> skippedObjects;
 
     void clear() { *this = ReportTemplate(); }
 };

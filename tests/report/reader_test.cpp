@@ -41,18 +41,18 @@ TEST(TemplateReader, UnknownElementsAndAttributesAreSkipped) {
     auto r = files.load(reportXml(R"(
     <TfrxChartView Name="Chart1" Left="0" Top="0"><TfrxSeriesItem Name="S"/></TfrxChartView>
     <TfrxMasterData Name="MasterData1" Top="40" Height="20" RowCount="1" OnBeforePrint="MasterData1OnBeforePrint" Frobnicate="7">
-      <TfrxBarCodeView Name="Barcode1" Text="123"/>
       <TfrxMemoView Name="Memo1" Left="10" Top="2" Width="100" Height="16" Text="Fica" Sparkle="True"/>
       <TfrxCrossView Name="Cross1"><Cells><item/></Cells></TfrxCrossView>
     </TfrxMasterData>)",
                                   "", R"(<TfrxStyles><item Name="s"/></TfrxStyles><Whatever><Deep/></Whatever>)"));
     EXPECT_EQ(r->findObject("Chart1"), nullptr);
-    EXPECT_EQ(r->findObject("Barcode1"), nullptr);
     EXPECT_EQ(r->findObject("Cross1"), nullptr);
     ASSERT_NE(r->findTextObject("Memo1"), nullptr);
     r->prepare();
     ASSERT_EQ(r->preparedPages().size(), 1u);
     EXPECT_EQ(texts(r->preparedPages()[0]), QStringList{"Fica"});
+    EXPECT_EQ(r->messages(), (QStringList{"Chart1: chart (TfrxChartView) is not printed",
+                                          "Cross1: cross-tab (TfrxCrossView) is not printed"}));
 }
 
 TEST(TemplateReader, ReadsPageObjectsAndPrintOptions) {
