@@ -8,11 +8,13 @@
 
 #include <benchmark/benchmark.h>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <ctime>
 
 namespace {
 
@@ -105,32 +107,26 @@ BENCHMARK(BM_PrepareAndPdf)->Unit(benchmark::kMillisecond);
 
 // The floor: the same texts, already placed, painted with QPainter into a QPdfWriter. No template, no
 // data, no expressions, no lines or frames.
-void BM_QPainterFloor(benchmark::State& state) {
-    auto r = fixture().report();
-    r->prepare();
-    struct Text {
-        QRectF rect;
-        QString text;
-        QFont font;
-        int flags;
-    };
-    std::vector<std::vector<Text>> pages;
-    for (const auto& p : r->preparedPages()) {
-        pages.emplace_back();
-        for (const auto* t : p.texts())
-            pages.back().push_back({t->rect, t->text, t->font, report::textFlags(t->alignment, t->wordWrap)});
+class Floor {
+public:
+    explicit Floor(const report::PreparedPages& prepared) {
+        for (const auto& p : prepared) {
+            pages_.emplace_back();
+            for (const auto* t : p.texts())
+                pages_.back().push_back({t->rect, t->text, t->font, report::textFlags(t->alignment, t->wordWrap)});
+        }
+        paper_ = prepared.front().sizeMm;
     }
-    const QSizeF paper = r->preparedPages().front().sizeMm;
-    const QString path = fixture().dir.filePath("floor.pdf");
-    for (auto _ : state) {
+
+    void write(const QString& path) const {
         QPdfWriter writer(path);
         writer.setResolution(1200);
-        writer.setPageLayout(QPageLayout(QPageSize(paper, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+        writer.setPageLayout(QPageLayout(QPageSize(paper_, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
         QPainter painter(&writer);
         painter.scale(1200 / 96.0, 1200 / 96.0);
-        for (size_t i = 0; i < pages.size(); ++i) {
+        for (size_t i = 0; i < pages_.size(); ++i) {
             if (i > 0) writer.newPage();
-            for (const Text& t : pages[i]) {
+            for (const Text& t : pages_[i]) {
                 QFont f = t.font;
                 f.setPointSizeF(t.font.pointSizeF() * 96.0 / 1200);
                 painter.setFont(f);
@@ -139,9 +135,79 @@ void BM_QPainterFloor(benchmark::State& state) {
         }
         painter.end();
     }
-    setPageCounters(state, pages.size(), countTexts(r->preparedPages()));
+    size_t pages() const { return pages_.size(); }
+
+private:
+    struct Text {
+        QRectF rect;
+        QString text;
+        QFont font;
+        int flags;
+    };
+    std::vector<std::vector<Text>> pages_;
+    QSizeF paper_;
+};
+
+void BM_QPainterFloor(benchmark::State& state) {
+    auto r = fixture().report();
+    r->prepare();
+    const Floor floor(r->preparedPages());
+    const QString path = fixture().dir.filePath("floor.pdf");
+    for (auto _ : state) floor.write(path);
+    setPageCounters(state, floor.pages(), countTexts(r->preparedPages()));
 }
 BENCHMARK(BM_QPainterFloor)->Unit(benchmark::kMillisecond);
+
+// CPU time of this thread: the machine is shared, and waiting for a core is not the engine's cost.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Both in each iteration, the order alternating, so they share the machine's load and caches; the
+// counters give each one's processor time per iteration, their ratio, and how ours splits into
+// preparing and writing.
+void BM_PrepareAndPdfBesideFloor(benchmark::State& state) {
+    auto r = fixture().report();
+    r->prepare();
+    const Floor floor(r->preparedPages());
+    const QString ours = fixture().dir.filePath("pair-engine.pdf"), theirs = fixture().dir.filePath("pair-floor.pdf");
+    double prepare = 0, write = 0, floorMs = 0, engineWall = 0, floorWall = 0;
+    bool floorFirst = false;
+    QElapsedTimer wall;
+    auto runFloor = [&] {
+        wall.start();
+        const double t = cpuMs();
+        floor.write(theirs);
+        floorMs += cpuMs() - t;
+        floorWall += double(wall.nsecsElapsed()) / 1e6;
+    };
+    for (auto _ : state) {
+        if (floorFirst) runFloor();
+        wall.start();
+        double t = cpuMs();
+        r->prepare();
+        prepare += cpuMs() - t;
+        t = cpuMs();
+        report::PdfOutput out(ours);
+        out.write(r->preparedPages());
+        write += cpuMs() - t;
+        engineWall += double(wall.nsecsElapsed()) / 1e6;
+        if (!floorFirst) runFloor();
+        floorFirst = !floorFirst;
+    }
+    const double n = double(state.iterations());
+    state.counters["engine_ms"] = (prepare + write) / n;
+    state.counters["prepare_ms"] = prepare / n;
+    state.counters["pdf_ms"] = write / n;
+    state.counters["floor_ms"] = floorMs / n;
+    state.counters["ratio"] = (prepare + write) / floorMs;
+    // The same on the wall clock, waits for a shared core included.
+    state.counters["wall_ratio"] = engineWall / floorWall;
+    setPageCounters(state, floor.pages(), countTexts(r->preparedPages()));
+}
+BENCHMARK(BM_PrepareAndPdfBesideFloor)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
 
 }  // namespace
 
