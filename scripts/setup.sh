@@ -10,6 +10,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-translations-l10n libqt6sql6-ibase
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+  firebird3.0-server
   fonts-liberation2 libzint-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth zbar-tools
@@ -29,8 +30,26 @@ install_missing() {
     fi
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    apt-get install -y -qq "${missing[@]}" >/dev/null
+    without_service_starts apt-get install -y -qq "${missing[@]}" >/dev/null
   fi
+}
+
+# Packages such as firebird3.0-server and cups-daemon start a system-wide service when installed. The
+# tests start servers of their own, so none is wanted, and without systemd (a container, CI) a start
+# that fails would fail the whole install. The standard policy hook tells the packages not to start
+# anything; one the machine already has is left as it is.
+without_service_starts() {
+  local policy=/usr/sbin/policy-rc.d
+  if [ -e "$policy" ]; then
+    "$@"
+    return
+  fi
+  printf '#!/bin/sh\nexit 101\n' >"$policy"
+  chmod 755 "$policy"
+  local rc=0
+  "$@" || rc=$?
+  rm -f "$policy"
+  return "$rc"
 }
 
 build() {

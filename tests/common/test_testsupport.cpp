@@ -1,6 +1,7 @@
 #include "testdatabase.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QRegularExpression>
 
 #include <stdexcept>
+
+#include "firebirdserver.h"
 
 namespace {
 
@@ -122,6 +125,28 @@ TEST(CreateNorvoDatabase, FailsWithIsqlsMessage) {
     } catch (const std::runtime_error& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).contains("No such file or directory")) << error.what();
     }
+}
+
+TEST(FirebirdServer, ServesItsOwnUsersOnItsOwnPortUntilItsObjectGoes) {
+    qint64 pid = 0;
+    {
+        testsupport::FirebirdServer server({{QStringLiteral("OPERADOR"), QStringLiteral("s3nha")}});
+        pid = server.pid();
+        ASSERT_GT(pid, 0);
+        EXPECT_NE(server.port(), 3050);
+        const QString db = server.copyNorvoDatabase(QStringLiteral("norvo.fdb"));
+        QProcess isql;
+        isql.start(testsupport::isqlProgram(),
+                   {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("OPERADOR"),
+                    QStringLiteral("-password"), QStringLiteral("s3nha"), server.connectionString(db)});
+        isql.write(
+            "set list on;\nselect mon$remote_protocol from mon$attachments where mon$attachment_id = "
+            "current_connection;\n");
+        isql.closeWriteChannel();
+        ASSERT_TRUE(isql.waitForFinished(60'000));
+        EXPECT_TRUE(isql.readAll().contains("TCPv4"));
+    }
+    EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);  // stopped by its pid, not left behind
 }
 
 }  // namespace

@@ -19,13 +19,6 @@ namespace {
 // Building the fixture runs three programs; on a loaded machine that can take several seconds.
 constexpr int kProcessTimeoutMs = 120'000;
 
-QString isqlProgram() {
-    const QString fromEnvironment = qEnvironmentVariable("ISQL");
-    if (!fromEnvironment.isEmpty()) return fromEnvironment;
-    const QString found = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-    return found.isEmpty() ? QStringLiteral("isql-fb") : found;
-}
-
 // Names a built fixture by the scripts it comes from, so an edited script never serves a stale file.
 QString scriptsKey() {
     QCryptographicHash hash(QCryptographicHash::Sha1);
@@ -90,6 +83,13 @@ QString copyOf(const QString& source) {
 }
 
 }  // namespace
+
+QString isqlProgram() {
+    const QString fromEnvironment = qEnvironmentVariable("ISQL");
+    if (!fromEnvironment.isEmpty()) return fromEnvironment;
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    return found.isEmpty() ? QStringLiteral("isql-fb") : found;
+}
 
 QString fixturesDir() {
     return QStringLiteral(VESTREL_FIXTURES_DIR);

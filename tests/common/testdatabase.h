@@ -21,6 +21,9 @@ QString freshNorvoDatabase();
 // The same with the schema only: every table and view empty.
 QString freshEmptyNorvoDatabase();
 
+// isql-fb, or the program named by the environment variable ISQL.
+QString isqlProgram();
+
 // Runs `sql` through isql-fb on `db` (embedded, user SYSDBA, UTF8, stopping at the first error) and
 // returns isql's exit status, 0 when every statement ran. `out`, when given, receives what isql wrote:
 // its output followed by its error messages. isql commits what is left open when the script ends.
