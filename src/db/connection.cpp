@@ -2,11 +2,48 @@
 
 #include <firebird/Interface.h>
 #include <ibase.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstring>
 
 #include "db/error.h"
 #include "db/fbclient.h"
 
 namespace db {
+
+namespace {
+
+// The client library passes names through the locale's character set while it attaches, even names it
+// is told are UTF-8: under a locale without UTF-8 (LC_ALL=C) an accent in the path fails with "Cannot
+// transliterate". For the attach, the calling thread handles characters as UTF-8; nothing else changes.
+class Utf8Characters {
+public:
+    Utf8Characters() {
+        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+        locale_t base = duplocale(uselocale(static_cast<locale_t>(nullptr)));
+        if (!base) return;
+        utf8_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", base);
+        if (!utf8_) {
+            freelocale(base);
+            return;
+        }
+        previous_ = uselocale(utf8_);
+    }
+    ~Utf8Characters() {
+        if (!utf8_) return;
+        uselocale(previous_);
+        freelocale(utf8_);
+    }
+    Utf8Characters(const Utf8Characters&) = delete;
+    Utf8Characters& operator=(const Utf8Characters&) = delete;
+
+private:
+    locale_t utf8_ = static_cast<locale_t>(nullptr);
+    locale_t previous_ = static_cast<locale_t>(nullptr);
+};
+
+}  // namespace
 
 Connection::~Connection() {
     try {
@@ -19,27 +56,36 @@ Connection::~Connection() {
 void Connection::configure(const ConnectionParams& params) {
     params_ = params;
     configured_ = true;
-    client_ = params.clientLibrary.isEmpty() ? &ClientLibrary::system() : &ClientLibrary::preferring(params.clientLibrary);
+    client_ =
+        params.clientLibrary.isEmpty() ? &ClientLibrary::system() : &ClientLibrary::preferring(params.clientLibrary);
 }
 
 ClientLibrary& Connection::client() const {
     return client_ ? *client_ : ClientLibrary::system();
 }
 
-void Connection::connect() { attach(false); }
+void Connection::connect() {
+    attach(false);
+}
 
-void Connection::create() { attach(true); }
+void Connection::create() {
+    attach(true);
+}
 
 void Connection::attach(bool createIt) {
     disconnect();
     if (!configured_) throw Error(QStringLiteral("Database name is missing"));
     ClientLibrary& lib = client();
+    const Utf8Characters utf8;
     lib.call([&](Firebird::ThrowStatusWrapper& st) {
         Firebird::IXpbBuilder* dpb = lib.util()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
         struct Disposer {
             Firebird::IXpbBuilder* b;
             ~Disposer() { b->dispose(); }
         } disposer{dpb};
+        // Every string below, the file name included, is UTF-8: without this tag the client reads them
+        // in the workstation's own character set and refuses or garbles an accent under any other.
+        dpb->insertTag(&st, isc_dpb_utf8_filename);
         dpb->insertString(&st, isc_dpb_user_name, params_.user.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_password, params_.password.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
@@ -48,9 +94,11 @@ void Connection::attach(bool createIt) {
         if (createIt) {
             dpb->insertInt(&st, isc_dpb_page_size, 8192);
             dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
-            attachment_ = lib.provider()->createDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            attachment_ =
+                lib.provider()->createDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         } else {
-            attachment_ = lib.provider()->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            attachment_ =
+                lib.provider()->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         }
     });
     ++generation_;
@@ -83,7 +131,23 @@ void Connection::call(const std::function<void(Firebird::ThrowStatusWrapper&)>& 
     try {
         client().call(body);
     } catch (const Error& e) {
-        if (e.isConnectionLost()) dropLostAttachment();
+        if (e.isConnectionLost()) {
+            dropLostAttachment();
+            throw;
+        }
+        // Over TCP the client answers some calls from what it remembers (a cursor it still takes for
+        // open), so an attachment the server dropped can first show as another failure. Ask the server
+        // whether the attachment is there; when it is gone, say so and let the next use attach again.
+        if (attachment_ && !e.isLockConflict()) {
+            try {
+                client().call([&](Firebird::ThrowStatusWrapper& st) { attachment_->ping(&st); });
+            } catch (const Error& lost) {
+                if (lost.isConnectionLost()) {
+                    dropLostAttachment();
+                    throw lost;
+                }
+            }
+        }
         throw;
     }
 }

@@ -13,7 +13,7 @@ namespace db {
 class ClientLibrary;
 
 struct ConnectionParams {
-    QString database;       // a local file path (embedded engine) or host[/port]:path
+    QString database;  // a local file path (embedded engine) or host[/port]:path
     QString user;
     QString password;       // kept in memory only; never in a message
     QString clientLibrary;  // empty: the platform's default client
@@ -34,7 +34,7 @@ public:
     bool isConfigured() const { return configured_; }
     const QString& database() const { return params_.database; }
 
-    void connect();     // attach now (disconnects first when attached)
+    void connect();  // attach now (disconnects first when attached)
     // Creates the database named by the parameters (page size 8192, default character set UTF8) and
     // stays attached to it. For tools and tests; the program never creates a database.
     void create();
@@ -52,7 +52,9 @@ public:
     // releases the attachment so the next use attaches again.
     void call(const std::function<void(Firebird::ThrowStatusWrapper&)>& body);
 
-    // Forgets the attachment after it was lost, without talking to the server.
+    // Lets go of the attachment after it was lost. Its interfaces are released all the same (the
+    // client library keeps every one it handed out until then, and would tidy them up at the process's
+    // exit against connections it has already closed).
     void dropLostAttachment();
 
 private:

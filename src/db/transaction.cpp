@@ -41,8 +41,8 @@ void Transaction::start() {
     connection_.ensureConnected();
     const QByteArray params = tpb();
     connection_.call([&](Firebird::ThrowStatusWrapper& st) {
-        handle_ = connection_.attachment()->startTransaction(&st, static_cast<unsigned>(params.size()),
-                                                             reinterpret_cast<const unsigned char*>(params.constData()));
+        handle_ = connection_.attachment()->startTransaction(
+            &st, static_cast<unsigned>(params.size()), reinterpret_cast<const unsigned char*>(params.constData()));
     });
     generation_ = connection_.generation();
 }
