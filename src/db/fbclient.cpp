@@ -19,9 +19,12 @@ using GetMasterFn = Firebird::IMaster* (*)();
 
 constexpr const char* kDefaultClient = "libfbclient.so.2";
 
+// The libraries stay loaded, and their objects alive, until the process ends: connections that are
+// static or end late still use them, and the client library tidies itself up at exit. Held from a
+// pointer that is never destroyed, so they stay reachable to the end rather than leak.
 QHash<QString, ClientLibrary*>& loaded() {
-    static QHash<QString, ClientLibrary*> libs;
-    return libs;
+    static auto* const libs = new QHash<QString, ClientLibrary*>;
+    return *libs;
 }
 
 }  // namespace
