@@ -163,12 +163,14 @@ private:
 Document::Document(QByteArray content, Encoding encoding, qsizetype bomSize)
     : content_(std::move(content)), encoding_(encoding), bomSize_(bomSize) {
     const qsizetype unit = unitSize();
-    const qsizetype end = bomSize_ + (content_.size() - bomSize_) / unit * unit;  // an odd last byte is no unit
+    // An odd last byte of a UTF-16 file is no unit and belongs to no line: it stays the file's last byte,
+    // and lines added at the end go before it, where the units keep their alignment.
+    const qsizetype end = bomSize_ + (content_.size() - bomSize_) / unit * unit;
     const Units all{content_.constData() + bomSize_, encoding_};
     lines_.reserve(std::size_t(std::count(content_.cbegin(), content_.cend(), '\n')) + 1);
     bool newlineSeen = false;
     qsizetype pos = bomSize_;
-    while (pos < content_.size()) {
+    while (pos < end) {
         // A line ends at CR-LF, LF or a bare CR.
         qsizetype stop = pos;
         qsizetype eol = 0;
@@ -193,8 +195,6 @@ Document::Document(QByteArray content, Encoding encoding, qsizetype bomSize)
                 const bool crlf =
                     all[(stop - bomSize_) / 2] == u'\r' && stop + 2 < end && all[(stop - bomSize_) / 2 + 1] == u'\n';
                 eol = crlf ? 4 : 2;
-            } else {
-                stop = content_.size();
             }
         }
         Line line{pos, stop - pos, quint8(eol), Parts::Kind::Other};

@@ -321,6 +321,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{"Imp", "1"}},
                                  utf16("[FB]\r\nUser=ana\r\n\r\n[Config]\r\nImp=1\r\n", true),
                                  {{"Imp", "1"}}},
+                    // Found by fuzz_inifile: a cut-off last byte stays last and the new lines keep their alignment.
+                    SequenceCase{"Utf16OddLastByteStaysLast",
+                                 utf16("[FB]\r\nUser=ana") + "x",
+                                 {{"Imp", "1"}},
+                                 utf16("[FB]\r\nUser=ana\r\n\r\n[Config]\r\nImp=1\r\n") + "x",
+                                 {{"Imp", "1"}}},
                     SequenceCase{"BareCrFile",
                                  "[Config]\rImp=0\rOutra=x\r",
                                  {{"Imp", "1"}, {"Nova", "2"}},
