@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the template reader and the expression language with clang and runs each
-# for a fixed time (seconds, default 30). Installs clang and its fuzzer runtime when missing (as root).
+# Builds the fuzz targets (template reader, expression language, settings file, named-parameter
+# rewriter) with clang and runs each for a fixed time (seconds, default 30). Installs clang and its
+# fuzzer runtime when missing (as root).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SECONDS_EACH="${1:-30}"
@@ -19,6 +20,6 @@ if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVESTREL_BUILD_FUZZ=ON -DVESTREL_BUILD_TESTS=OFF -DVESTREL_BUILD_BENCH=OFF >/dev/null
 fi
-cmake --build "$FUZZ_DIR" --target fuzz_template fuzz_expression -j "$(nproc)"
+cmake --build "$FUZZ_DIR" --target fuzz_template fuzz_expression fuzz_inifile fuzz_namedparams -j "$(nproc)"
 "$ROOT/fuzz/run.sh" "$FUZZ_DIR" "$SECONDS_EACH"
 echo "Fuzzing: no crash, hang or sanitizer report in ${SECONDS_EACH}s per target."
