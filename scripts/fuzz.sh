@@ -6,6 +6,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SECONDS_EACH="${1:-30}"
 FUZZ_DIR="${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
+# The program's own packages first: the fuzz build needs Qt and the Firebird headers too.
+VESTREL_SETUP_NO_BUILD=1 source "$ROOT/scripts/setup.sh"
 PACKAGES=(clang libclang-rt-14-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do

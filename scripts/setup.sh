@@ -60,4 +60,5 @@ build() {
 }
 
 install_missing
-build "$@"
+# VESTREL_SETUP_NO_BUILD=1: install only (for scripts that build elsewhere).
+[ "${VESTREL_SETUP_NO_BUILD:-}" = 1 ] || build "$@"
