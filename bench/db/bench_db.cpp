@@ -5,7 +5,9 @@
 //             queries in that driver) is taken once, outside the timed loop.
 // The document list is the program's own: its openings run through the bound on ID_NFVENDA, so the
 // floor and the peer run the text that the list ends up running. "Unbounded" is the search's text as
-// it stands, what every reopening cost before the bound.
+// it stands, what every reopening cost before the bound. Two more cases: the "Sem Indexar" list
+// refreshed after "Indexar" marked its newest documents, and the first opening of a search that leaves
+// fewer than a hundred rows (every bound fails before the text runs as it stands).
 // Repetitions run interleaved; the end of the report gives each median beside its floor's, with the
 // ratio. The database is VESTREL_BENCH_DB (bench/run.sh generates a large one).
 #include <benchmark/benchmark.h>
@@ -17,6 +19,7 @@
 #include <QVariant>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "barequery.h"
@@ -26,6 +29,7 @@
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/namedparams.h"
+#include "db/statement.h"
 #include "db/transaction.h"
 #include "floors.h"
 
@@ -178,6 +182,125 @@ void BM_QtSql(benchmark::State& state, Query q) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+// "Indexar" at "Sem Indexar" marks the hundred newest unindexed sales documents, and the list is
+// refreshed: its rows now lie below the bound that filled it. Every variant runs with them marked, and
+// they are unmarked after each timed run, so each iteration starts from the same database.
+class NewestIndexed {
+public:
+    NewestIndexed() : mark_(session().transaction) {
+        db::DataSet newest(session().transaction);
+        newest.setSql(
+            QStringLiteral("select first 100 id_nfvenda from tb_nfvenda where index_zr = 0 order by id_nfvenda desc"));
+        newest.open();
+        for (int r = 0; r < newest.rowCount(); ++r) ids_.push_back(newest.value(r, 0));
+        mark_.setSql(QStringLiteral("update tb_nfvenda set index_zr = :indexed where id_nfvenda = :id"));
+    }
+    void set(int indexed) {
+        mark_.setParam(QStringLiteral("indexed"), indexed);
+        for (const QVariant& id : ids_) {
+            mark_.setParam(QStringLiteral("id"), id);
+            mark_.execute();
+        }
+        session().transaction.commitRetaining();
+    }
+
+private:
+    std::vector<QVariant> ids_;
+    db::Statement mark_;
+};
+
+browser::FiltrosDocumentos unindexedFilter() {
+    browser::FiltrosDocumentos f;
+    f.filtroIndexado = 1;
+    return f;
+}
+
+// The program's "Sem Indexar" list, full before each "Indexar" (as the operator saw it), refreshed after.
+void BM_ListAfterIndexing(benchmark::State& state) {
+    NewestIndexed newest;
+    db::DataSet list(session().transaction);
+    browser::configurarListaDocumentos(list);
+    list.setSql(browser::montarConsultaDocumentos(unindexedFilter()).sql);
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.reopen();
+        newest.set(1);
+        state.ResumeTiming();
+        list.reopen();
+        readEveryValue(list);
+        state.PauseTiming();
+        newest.set(0);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = list.rowCount();
+}
+
+// A bare fetch of `q` in the same state of the database.
+void BM_FloorAfterIndexing(benchmark::State& state, Query q) {
+    NewestIndexed newest;
+    benchsupport::BareQuery bare(session().connection, session().transaction, q.sql, q.params);
+    long rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        newest.set(1);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(rows = bare.fetchAll());
+        state.PauseTiming();
+        newest.set(0);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+// The bound the refresh ends up with: the sales document ten lists below the newest.
+Query afterIndexingRuns() {
+    db::DataSet deeper(session().transaction);
+    deeper.setSql(QStringLiteral("select first 1 skip 999 id_nfvenda from tb_nfvenda order by id_nfvenda desc"));
+    deeper.open();
+    const auto bounded = browser::limitarTexto(browser::montarConsultaDocumentos(unindexedFilter()).sql);
+    return {bounded->texto, {{QStringLiteral("LIMITELISTA"), deeper.value(0, 0)}}};
+}
+
+// Searches whose text leaves fewer than a hundred rows, opened for the first time: every bound is tried
+// and fails before the text runs as it stands. "NF" issued on the newest day (a date the server finds
+// through its index) and the client of the newest sales document (a name it must compare row by row).
+browser::FiltrosDocumentos newestDayNF() {
+    browser::FiltrosDocumentos f;
+    f.tipoDocumento = 3;
+    f.datas = 1;
+    db::DataSet newest(session().transaction);
+    newest.setSql(QStringLiteral("select max(dt_emissao) from tb_nfvenda"));
+    newest.open();
+    f.dataInicial = f.dataFinal = newest.value(0, 0).toDate();
+    return f;
+}
+
+browser::FiltrosDocumentos newestClient() {
+    browser::FiltrosDocumentos f;
+    f.tipoPesquisa = 1;
+    db::DataSet newest(session().transaction);
+    newest.setSql(
+        QStringLiteral("select first 1 f.nome from tb_nfvenda n join tb_fornecedor f on f.id_fornec = n.id_cliente "
+                       "order by n.id_nfvenda desc"));
+    newest.open();
+    f.textoPesquisa = newest.value(0, 0).toString();
+    return f;
+}
+
+void BM_ListFirstOpening(benchmark::State& state, browser::ConsultaDocumentos c) {
+    int rows = 0;
+    for (auto _ : state) {
+        db::DataSet list(session().transaction);
+        browser::configurarListaDocumentos(list);
+        list.setSql(c.sql);
+        if (c.usaFiltro) list.setParam(QStringLiteral("pFiltro"), c.pFiltro);
+        list.open();
+        readEveryValue(list);
+        rows = list.rowCount();
+    }
+    state.counters["rows"] = rows;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +327,28 @@ int main(int argc, char** argv) {
             reporter.compare(n + "/Vestrel", n + "/Unbounded", "the text as it stands, bare");
         }
     }
+    const Query afterIndexing = afterIndexingRuns();
+    const Query unindexedAsItStands{browser::montarConsultaDocumentos(unindexedFilter()).sql, {}};
+    benchmark::RegisterBenchmark("list/unindexed_after_indexing/Floor", BM_FloorAfterIndexing, afterIndexing)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("list/unindexed_after_indexing/Vestrel", BM_ListAfterIndexing)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("list/unindexed_after_indexing/Unbounded", BM_FloorAfterIndexing, unindexedAsItStands)
+        ->Unit(benchmark::kMillisecond);
+    reporter.compare("list/unindexed_after_indexing/Vestrel", "list/unindexed_after_indexing/Floor", "-");
+    reporter.compare("list/unindexed_after_indexing/Vestrel", "list/unindexed_after_indexing/Unbounded",
+                     "the text as it stands, bare");
+    for (const auto& [name, filter] :
+         {std::pair{"newest_day_NF", newestDayNF()}, std::pair{"one_client", newestClient()}}) {
+        const browser::ConsultaDocumentos c = browser::montarConsultaDocumentos(filter);
+        const Query asItStands{c.sql,
+                               c.usaFiltro ? QVariantHash{{QStringLiteral("PFILTRO"), c.pFiltro}} : QVariantHash{}};
+        const std::string n = std::string("list/fewer_than_100_first_opening/") + name;
+        benchmark::RegisterBenchmark((n + "/Floor").c_str(), BM_Floor, asItStands)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((n + "/Vestrel").c_str(), BM_ListFirstOpening, c)->Unit(benchmark::kMillisecond);
+        reporter.compare(n + "/Vestrel", n + "/Floor", "the text as it stands, bare");
+    }
+
     const Query products{QStringLiteral("select * from v_estoque where status = 'A'"), {}};
     benchmark::RegisterBenchmark("products/all_active/Floor", BM_Floor, products)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("products/all_active/Vestrel", BM_DataSet, products)->Unit(benchmark::kMillisecond);

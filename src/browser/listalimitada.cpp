@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QVariantList>
+#include <iterator>
 #include <memory>
 
 #include "db/dataset.h"
@@ -13,24 +14,29 @@ namespace {
 // Upper case: how the data set names its parameters.
 const QString kLimite = QStringLiteral("LIMITELISTA");
 
-struct Estado {
-    explicit Estado(db::Transaction& tr) : enesimaVenda(tr) {}
+// How deep below the newest sales document each bound lies, in lists' lengths: the first where a
+// list of recent documents ends, the next two for lists that skip the newest ones (such as "Sem
+// Indexar" once "Indexar" has taken the newest). Each run reads about as many rows as its depth, while
+// the text as it stands reads and sorts every document and order; past a hundred lists' depth a bound
+// would cost nearly as much.
+constexpr int kProfundidades[] = {1, 10, 100};
 
-    // The N-th highest sales document identifier; the descending key index serves it at once.
-    QVariant limiteDasVendas(int linhas) {
-        if (linhasDoLimite != linhas) {
-            enesimaVenda.close();
-            enesimaVenda.setSql(
-                QStringLiteral("select first 1 skip %1 id_nfvenda from tb_nfvenda order by id_nfvenda desc")
-                    .arg(linhas - 1));
-            linhasDoLimite = linhas;
-        }
-        enesimaVenda.reopen();
-        return enesimaVenda.isEmpty() ? QVariant() : enesimaVenda.value(0, 0);
+struct Estado {
+    explicit Estado(db::Transaction& tr) : vendaAbaixo(tr) {
+        // The descending key index serves it after reading as many entries as it skips.
+        vendaAbaixo.setSql(
+            QStringLiteral("select first 1 skip :salto id_nfvenda from tb_nfvenda order by id_nfvenda desc"));
     }
 
-    db::DataSet enesimaVenda;
-    int linhasDoLimite = 0;
+    // The identifier of the sales document `profundidade` documents below the newest (1: the newest).
+    QVariant vendaNaProfundidade(int profundidade) {
+        vendaAbaixo.close();
+        vendaAbaixo.setParam(QStringLiteral("salto"), profundidade - 1);
+        vendaAbaixo.open();
+        return vendaAbaixo.isEmpty() ? QVariant() : vendaAbaixo.value(0, 0);
+    }
+
+    db::DataSet vendaAbaixo;
     // How the last opening went, and for which text and parameter values: the bound that filled the
     // list, or a list that even its own text did not fill.
     QString texto;
@@ -75,21 +81,30 @@ void limitarListaDocumentos(db::DataSet& lista) {
             return;
         }
         const QVariantList valores = valoresDe(set);
+        // A bound no lower than one that did not fill the list cannot fill it either.
+        QVariant naoPreencheu;
         const auto preenche = [&](const QVariant& limite) {
-            return !limite.isNull() && run(limitado->texto, {{kLimite, limite}}) >= limitado->linhas;
+            if (limite.isNull()) return false;
+            if (!naoPreencheu.isNull() && limite.toLongLong() >= naoPreencheu.toLongLong()) return false;
+            if (run(limitado->texto, {{kLimite, limite}}) >= limitado->linhas) return true;
+            naoPreencheu = limite;
+            return false;
         };
         const bool mesmaLista = estado->texto == texto && estado->valores == valores;
+        bool preenchida = false;
         if (mesmaLista && estado->incompleta) {
             // Fewer rows than the list holds match at all: no bound can fill it, until a run of the
             // text itself comes back full.
-            run(texto, {});
         } else {
-            const QVariant anterior = mesmaLista ? estado->limite : QVariant();
-            if (!preenche(anterior)) {
-                const QVariant dasVendas = estado->limiteDasVendas(limitado->linhas);
-                if (dasVendas == anterior || !preenche(dasVendas)) run(texto, {});
+            preenchida = mesmaLista && preenche(estado->limite);
+            for (int i = 0; !preenchida && i < std::ssize(kProfundidades); ++i) {
+                const QVariant limite = estado->vendaNaProfundidade(kProfundidades[i] * limitado->linhas);
+                // Fewer sales documents than that: no deeper bound exists either.
+                if (limite.isNull()) break;
+                preenchida = preenche(limite);
             }
         }
+        if (!preenchida) run(texto, {});
         estado->texto = texto;
         estado->valores = valores;
         estado->incompleta = set.rowCount() < limitado->linhas;

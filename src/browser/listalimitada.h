@@ -24,8 +24,10 @@ std::optional<TextoLimitado> limitarTexto(const QString& texto);
 // their keys, instead of sorting every document and order. The rows are exactly those of the list's
 // own text: a bounded run is kept only when it fills all N rows, since any row below the bound ranks
 // below every one of them; otherwise the text runs as it stands. The bound is the one that filled the
-// same list (same text, same parameter values) the last time, else the N-th newest sales document's; a
-// list that its own text did not fill last time runs as it stands straight away.
+// same list (same text, same parameter values) the last time, else the N-th newest sales document's,
+// else that of the 10N-th and then the 100N-th newest (a list that skips the newest documents, such as
+// "Sem Indexar" right after "Indexar"); a list that its own text did not fill last time runs as it
+// stands straight away.
 void limitarListaDocumentos(db::DataSet& lista);
 
 }  // namespace browser

@@ -237,6 +237,74 @@ TEST_F(ListaLimitada, AListItsOwnTextDidNotFillFillsOnceNewDocumentsArrive) {
     EXPECT_EQ(linhas(lista_), linhas(texto));
 }
 
+// Sales documents above everything else, newest last, none indexed: `quantos` of kind `fim` from
+// identifier 2001 up, the server inserting them itself so that ten thousand cost little.
+void acrescentarVendas(db::Transaction& tr, int quantos, const char* fim) {
+    db::Statement s(tr);
+    s.setSql(
+        QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
+                       "insert into tb_nfvenda (id_nfvenda, nf_numero, fim, dt_emissao, id_cliente, index_zr) "
+                       "values (2001 + :i, 20001 + :i, '%2', '2026-04-01', 1 + mod(:i, 14), 0); i = i + 1; end end")
+            .arg(quantos)
+            .arg(QString::fromLatin1(fim)));
+    s.execute();
+    tr.commitRetaining();
+}
+
+struct CasoIndexacao {
+    const char* nome;
+    FiltrosDocumentos filtros;
+    int vendas;       // new sales documents, all "GR"
+    int indexadas;    // the newest of them that "Indexar" marks after the first opening
+    bool peloLimite;  // the refresh needs no run of the text as it stands
+};
+
+void PrintTo(const CasoIndexacao& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+// "Indexar" marks the newest documents of a "Sem Indexar" list, then the list is refreshed: the rows
+// that remain lie below the bound that filled it before, and the refresh must still list exactly what
+// the search's own text lists, through a deeper bound where one fills it.
+class DepoisDeIndexar : public ListaLimitada, public testing::WithParamInterface<CasoIndexacao> {};
+
+TEST_P(DepoisDeIndexar, TheRefreshListsWhatTheSearchsOwnTextLists) {
+    const CasoIndexacao& caso = GetParam();
+    acrescentarVendas(tr_, caso.vendas, "GR");
+    pesquisar(lista_, caso.filtros);
+
+    db::Statement indexar(tr_);
+    indexar.setSql(QStringLiteral("update tb_nfvenda set index_zr = 1 where id_nfvenda > :ultimaNaoIndexada"));
+    indexar.setParam(QStringLiteral("ultimaNaoIndexada"), 2000 + caso.vendas - caso.indexadas);
+    indexar.execute();
+    tr_.commitRetaining();
+    lista_.reopen();
+    // Checked before the reference below prepares the text on this attachment.
+    EXPECT_EQ(preparadas(banco_).contains(lista_.sql()), !caso.peloLimite)
+        << preparadas(banco_).join(u'\n').toStdString();
+
+    db::DataSet texto(tr_);
+    pesquisar(texto, caso.filtros);
+    EXPECT_EQ(lista_.sql(), texto.sql());
+    EXPECT_EQ(linhas(lista_), linhas(texto));
+    lista_.reopen();  // the next tick
+    EXPECT_EQ(linhas(lista_), linhas(texto));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SemIndexar, DepoisDeIndexar,
+    testing::Values(
+        // The next hundred lie within ten lists' depth of the newest.
+        CasoIndexacao{"the_listed_hundred", filtros("", 0, 0, 1), 1200, 100, true},
+        // Within a hundred lists' depth.
+        CasoIndexacao{"ten_lists", filtros("", 0, 0, 1), 12000, 1000, true},
+        // The rest lie deeper than any bound reaches (the fixture's own documents).
+        CasoIndexacao{"all_new_but_fifty", filtros("", 0, 0, 1), 1200, 1150, false},
+        // Fewer than a hundred match at all: only the text as it stands can show the list is whole.
+        CasoIndexacao{"NF_leaves_fewer_than_a_hundred", filtros("", 0, 3, 1), 1200, 100, false},
+        CasoIndexacao{"NF_nothing_indexed", filtros("", 0, 3, 1), 1200, 0, false}),
+    [](const testing::TestParamInfo<CasoIndexacao>& c) { return std::string(c.param.nome); });
+
 struct CasoTexto {
     const char* nome;
     const char* texto;
