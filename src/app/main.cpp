@@ -7,6 +7,7 @@
 #include "app/encerramento.h"
 #include "app/tfprincipal.h"
 #include "app/traducoes.h"
+#include "db/fbclient.h"
 
 namespace {
 
@@ -92,10 +93,16 @@ int main(int argc, char* argv[]) {
     app::encerrarAoReceberSinal([&principal] {
         if (principal) app::fecharConexoes(*principal);
     });
-    if (fotografia) return fotografar(aplicacao, parser.value(screenshot));
-
-    app::TfPrincipal janela;
-    principal = &janela;
-    janela.show();
-    return aplicacao.exec();
+    int resultado = 0;
+    if (fotografia) {
+        resultado = fotografar(aplicacao, parser.value(screenshot));
+    } else {
+        app::TfPrincipal janela;
+        principal = &janela;
+        janela.show();
+        resultado = aplicacao.exec();
+        principal = nullptr;
+    }
+    db::ClientLibrary::shutDownAll();
+    return resultado;
 }

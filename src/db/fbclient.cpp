@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <firebird/Interface.h>
+#include <ibase.h>
 
 #include <QFileInfo>
 #include <QHash>
@@ -31,7 +32,9 @@ QHash<QString, ClientLibrary*>& loaded() {
 
 ClientLibrary::ClientLibrary(const QString& path) : path_(path) {
     void* handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_GLOBAL);
-    if (!handle) throw Error(QStringLiteral("Unable to load the Firebird client library %1: %2").arg(path, QString::fromLocal8Bit(dlerror())));
+    if (!handle)
+        throw Error(QStringLiteral("Unable to load the Firebird client library %1: %2")
+                        .arg(path, QString::fromLocal8Bit(dlerror())));
     auto getMaster = reinterpret_cast<GetMasterFn>(dlsym(handle, "fb_get_master_interface"));
     if (!getMaster) throw Error(QStringLiteral("%1 is not a Firebird 3 client library").arg(path));
     master_ = getMaster();
@@ -59,6 +62,15 @@ ClientLibrary& ClientLibrary::preferring(const QString& path) {
     auto* lib = new ClientLibrary(canonical);
     libs.insert(canonical, lib);
     return *lib;
+}
+
+void ClientLibrary::shutDownAll() {
+    for (ClientLibrary* lib : std::as_const(loaded())) {
+        Firebird::IStatus* status = lib->master_->getStatus();
+        Firebird::CheckStatusWrapper wrapper(status);
+        lib->provider_->shutdown(&wrapper, 10000, fb_shutrsn_app_stopped);
+        status->dispose();
+    }
 }
 
 void ClientLibrary::call(const std::function<void(Firebird::ThrowStatusWrapper&)>& body) const {

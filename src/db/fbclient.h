@@ -27,6 +27,11 @@ public:
     Firebird::IProvider* provider() const { return provider_; }
     const QString& path() const { return path_; }
 
+    // Detaches whatever is still attached through every loaded client and stops the embedded engine's
+    // threads. Call it once, at the end of main: left to the libraries' own exit code, those threads can
+    // still be running while the process unloads their code, and it crashes on its way out.
+    static void shutDownAll();
+
     // Runs `body` with a throwing status wrapper and turns a client failure into db::Error carrying the
     // client's own text and codes.
     void call(const std::function<void(Firebird::ThrowStatusWrapper&)>& body) const;
