@@ -11,7 +11,11 @@ BUILD_DIR="${ASAN_BUILD_DIR:-$ROOT/build-asan}"
 source "$ROOT/scripts/setup.sh" -DVESTREL_ASAN=ON -DVESTREL_BUILD_BENCH=OFF
 cd "$BUILD_DIR"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1"
+# The leak check at exit walks every thread's dynamic TLS as the sanitizer recorded it, and for the
+# Firebird client's own thread that record can hold garbage once the client's plugins are unloaded
+# (the check then crashes after a clean run). Not intercepting __tls_get_addr leaves those blocks to be
+# scanned as the ordinary heap blocks they are; leaks are found as before.
+export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ASAN_ROOT/tests/sanitizers/lsan.supp:print_suppressions=0"
 ctest --output-on-failure -j "$(nproc)" "$@"
