@@ -136,6 +136,33 @@ void BM_DataSet(benchmark::State& state, Query q) {
     state.counters["rows"] = set.rowCount();
 }
 
+// The same without reading the values: what opening the set costs, as at start-up, where a grid
+// reads only the rows it shows.
+void BM_DataSetOpen(benchmark::State& state, Query q) {
+    db::DataSet set(session().transaction);
+    set.setSql(q.sql);
+    for (auto it = q.params.cbegin(); it != q.params.cend(); ++it) set.setParam(it.key(), it.value());
+    for (auto _ : state) set.reopen();
+    state.counters["rows"] = set.rowCount();
+}
+
+// A data set opened for the first time, as start-up opens the look-up lists: its buffers grow from
+// nothing. Its end (freeing them) is left out of the time.
+void BM_DataSetFirstOpen(benchmark::State& state, Query q) {
+    int rows = 0;
+    for (auto _ : state) {
+        auto set = std::make_unique<db::DataSet>(session().transaction);
+        set->setSql(q.sql);
+        for (auto it = q.params.cbegin(); it != q.params.cend(); ++it) set->setParam(it.key(), it.value());
+        set->open();
+        rows = set->rowCount();
+        state.PauseTiming();
+        set.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+
 // The floor: the same statement, prepared once, its rows fetched into one buffer and dropped.
 void BM_Floor(benchmark::State& state, Query q) {
     benchsupport::BareQuery bare(session().connection, session().transaction, q.sql, q.params);
@@ -353,6 +380,13 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("products/all_active/Floor", BM_Floor, products)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("products/all_active/Vestrel", BM_DataSet, products)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("products/all_active/QtSql", BM_QtSql, products)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("products/all_active/VestrelOpen", BM_DataSetOpen, products)
+        ->Unit(benchmark::kMillisecond);
+    reporter.compare("products/all_active/VestrelOpen", "products/all_active/Floor", "opened, no value read");
+    benchmark::RegisterBenchmark("products/all_active/VestrelFirstOpen", BM_DataSetFirstOpen, products)
+        ->Unit(benchmark::kMillisecond);
+    reporter.compare("products/all_active/VestrelFirstOpen", "products/all_active/Floor",
+                     "a new set opened, no value read");
     reporter.compare("products/all_active/Vestrel", "products/all_active/Floor", "-");
     reporter.compare("products/all_active/QtSql", "products/all_active/Floor", "peer");
 

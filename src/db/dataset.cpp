@@ -18,7 +18,10 @@ namespace db {
 
 namespace {
 
-constexpr quint64 kNullCell = ~quint64{0};
+constexpr quint32 kNullCell = ~quint32{0};
+// Large enough that a list of tens of thousands of rows takes few blocks, small enough that a short
+// list wastes little.
+constexpr std::size_t kBlockBytes = 1024 * 1024;
 
 template <typename T>
 T load(const char* p) {
@@ -89,10 +92,7 @@ void DataSet::declareField(const QString& name, const FieldOptions& options) {
 void DataSet::close() {
     const bool wasOpen = open_;
     open_ = false;
-    // The buffers keep their capacity: a reopen of the same list fills them again without growing.
-    arenaSize_ = 0;
-    cellOffsets_.clear();
-    rowCount_ = 0;
+    clearRows();
     current_ = -1;
     eof_ = true;
     if (wasOpen) emit closed();
@@ -143,10 +143,15 @@ Statement& DataSet::statementFor(const QString& text, const QVariantHash& extra)
     return *otherStatement_;
 }
 
-int DataSet::fetchFrom(Statement& statement) {
-    arenaSize_ = 0;
-    cellOffsets_.clear();
+void DataSet::clearRows() {
+    block_ = 0;
+    blockUsed_ = 0;
+    rows_.clear();
     rowCount_ = 0;
+}
+
+int DataSet::fetchFrom(Statement& statement) {
+    clearRows();
     statement.prepare();
     const auto& cols = statement.columns();
     fields_.clear();
@@ -181,29 +186,38 @@ void DataSet::planCopies() {
         if (col.sqlType == SQL_VARYING) p.kind = CopyPlan::Kind::Varying;
         if (col.sqlType == SQL_TEXT) p.kind = CopyPlan::Kind::Char;
         plan_.push_back(p);
-        maxRowBytes_ += col.length + 2;
+        maxRowBytes_ += sizeof(quint32) + col.length + 2;
     }
 }
 
-void DataSet::appendRow(const unsigned char* message) {
-    if (arenaSize_ + maxRowBytes_ > arenaCapacity_) {
-        const std::size_t capacity = std::max<std::size_t>({arenaCapacity_ * 2, arenaSize_ + maxRowBytes_, 64 * 1024});
-        std::unique_ptr<char[]> grown(new char[capacity]);
-        if (arenaSize_) std::memcpy(grown.get(), arena_.get(), arenaSize_);
-        arena_ = std::move(grown);
-        arenaCapacity_ = capacity;
+char* DataSet::roomForRow() {
+    if (block_ < blocks_.size() && blockUsed_ + maxRowBytes_ > blocks_[block_].size) {
+        ++block_;
+        blockUsed_ = 0;
     }
-    const std::size_t first = cellOffsets_.size();
-    cellOffsets_.resize(first + plan_.size());
-    quint64* offsets = cellOffsets_.data() + first;
+    if (block_ == blocks_.size()) blocks_.emplace_back();
+    Block& b = blocks_[block_];
+    if (b.size < maxRowBytes_) {
+        b.size = std::max(kBlockBytes, maxRowBytes_);
+        b.bytes.reset(new char[b.size]);
+    }
+    return b.bytes.get() + blockUsed_;
+}
+
+void DataSet::appendRow(const unsigned char* message) {
+    char* const row = roomForRow();
+    char* offsets = row;
+    char* dst = row + plan_.size() * sizeof(quint32);
     const char* msg = reinterpret_cast<const char*>(message);
-    char* dst = arena_.get() + arenaSize_;
     for (const CopyPlan& col : plan_) {
         if (load<qint16>(msg + col.nullOffset) != 0) {
-            *offsets++ = kNullCell;
+            std::memcpy(offsets, &kNullCell, sizeof kNullCell);
+            offsets += sizeof kNullCell;
             continue;
         }
-        *offsets++ = static_cast<quint64>(dst - arena_.get());
+        const auto offset = static_cast<quint32>(dst - row);
+        std::memcpy(offsets, &offset, sizeof offset);
+        offsets += sizeof offset;
         const char* p = msg + col.offset;
         switch (col.kind) {
             case CopyPlan::Kind::Varying: {
@@ -227,15 +241,16 @@ void DataSet::appendRow(const unsigned char* message) {
                 break;
         }
     }
-    arenaSize_ = static_cast<std::size_t>(dst - arena_.get());
+    blockUsed_ += static_cast<std::size_t>(dst - row);
+    rows_.push_back(row);
     ++rowCount_;
 }
 
 const char* DataSet::cell(int row, int col) const {
     if (row < 0 || row >= rowCount_ || col < 0 || col >= columnCount_) return nullptr;
-    const quint64 off = cellOffsets_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columnCount_) +
-                                     static_cast<std::size_t>(col)];
-    return off == kNullCell ? nullptr : arena_.get() + off;
+    const char* r = rows_[static_cast<std::size_t>(row)];
+    const auto offset = load<quint32>(r + static_cast<std::size_t>(col) * sizeof(quint32));
+    return offset == kNullCell ? nullptr : r + offset;
 }
 
 int DataSet::fieldIndex(const QString& name) const {

@@ -152,6 +152,8 @@ private:
     Statement& statementFor(const QString& text, const QVariantHash& extra);
     void planCopies();
     void appendRow(const unsigned char* message);
+    void clearRows();
+    char* roomForRow();
     const char* cell(int row, int col) const;  // nullptr for NULL
     QVariant lookupValue(int row, const FieldDef& field) const;
     int lookupRow(const LookupDef& def, int row) const;
@@ -165,13 +167,19 @@ private:
     std::vector<LookupDef> lookups_;
     QList<QPair<QString, FieldOptions>> declared_;
     int columnCount_ = 0;  // fields that come from the query; lookups follow them
-    // Rows are packed into one arena: per cell an offset, with the value's bytes as they arrived
-    // (text as a 2-byte length and its bytes, CHAR already stripped of its padding).
-    // Grown by hand: a std::vector would zero every byte it grows by.
-    std::unique_ptr<char[]> arena_;
-    std::size_t arenaSize_ = 0;
-    std::size_t arenaCapacity_ = 0;
-    std::vector<quint64> cellOffsets_;
+    // Rows are packed into blocks that never move once filled, so a large list grows without copying
+    // what it already holds. A row starts with one 32-bit offset per fetched column (from the row's
+    // start; all ones for NULL), then the values' bytes as they arrived (text as a 2-byte length and
+    // its bytes, CHAR already stripped of its padding). Grown by hand: a std::vector would zero every
+    // byte it grows by. The blocks stay across openings, so a reopen fills them again without growing.
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+    };
+    std::vector<Block> blocks_;
+    std::size_t block_ = 0;      // the block being filled
+    std::size_t blockUsed_ = 0;  // its bytes taken
+    std::vector<const char*> rows_;
     // How each fetched column is copied, worked out once per opening.
     struct CopyPlan {
         unsigned offset;
@@ -180,7 +188,7 @@ private:
         enum class Kind : unsigned char { Fixed, Varying, Char } kind;
     };
     std::vector<CopyPlan> plan_;
-    std::size_t maxRowBytes_ = 0;
+    std::size_t maxRowBytes_ = 0;  // offsets included
     int rowCount_ = 0;
     int current_ = -1;
     bool eof_ = true;
