@@ -32,6 +32,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "floors.h"
+#include "printing/querytexts.h"
 
 namespace {
 
@@ -374,6 +375,20 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((n + "/Floor").c_str(), BM_Floor, asItStands)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((n + "/Vestrel").c_str(), BM_ListFirstOpening, c)->Unit(benchmark::kMillisecond);
         reporter.compare(n + "/Vestrel", n + "/Floor", "the text as it stands, bare");
+    }
+
+    // The two look-up lists start-up opens before the window shows, in the program's own texts; the
+    // client list is also reopened at every print.
+    for (const auto& [name, text] : {std::pair{"lists/clients_startup", printing::kSqlConcatClientes},
+                                     std::pair{"lists/products_startup", printing::kSqlProdutos}}) {
+        const Query q{QString::fromUtf8(text), {}};
+        const std::string n = name;
+        benchmark::RegisterBenchmark((n + "/Floor").c_str(), BM_Floor, q)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((n + "/VestrelFirstOpen").c_str(), BM_DataSetFirstOpen, q)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((n + "/VestrelReopen").c_str(), BM_DataSetOpen, q)->Unit(benchmark::kMillisecond);
+        reporter.compare(n + "/VestrelFirstOpen", n + "/Floor", "as at start-up");
+        reporter.compare(n + "/VestrelReopen", n + "/Floor", "as at each print");
     }
 
     const Query products{QStringLiteral("select * from v_estoque where status = 'A'"), {}};

@@ -2,7 +2,9 @@
 // floor in the same run:
 //  - start: the program, from its process starting to its window listing the newest documents, beside
 //    a bare Qt window (Qt SQL, a query model and a table view) that attaches and lists the same 100
-//    rows; separate processes, alternated, before anything else attaches the database;
+//    rows; separate processes, alternated, before anything else attaches the database; with the split of
+//    the program's start (see partidaVestrel) and, in processes of their own, the two attachments
+//    alone and bare fetches of the start-up lists, what the server itself costs;
 //  - tick/idle: one automatic pass with nothing to print, what the timer takes from the interface
 //    thread every five seconds; floor: the bare fetch of the text the list runs;
 //  - print/document_to_pdf: "Imprimir"'s dispatcher on a 3-item document of the newest hundred, to a
@@ -26,8 +28,10 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "app/consoleprompts.h"
 #include "app/tfprincipal.h"
@@ -47,6 +51,15 @@
 #include "printing/saidarelatorio.h"
 #include "report/pdfoutput.h"
 #include "report/report.h"
+
+// Qt's signal spy hook, exported by QtCore for its test library; its header is private.
+struct QSignalSpyCallbackSet {
+    using BeginCallback = void (*)(QObject* caller, int signalOrMethodIndex, void** argv);
+    using EndCallback = void (*)(QObject* caller, int signalOrMethodIndex);
+    BeginCallback signal_begin_callback, slot_begin_callback;
+    EndCallback signal_end_callback, slot_end_callback;
+};
+void qt_register_signal_spy_callbacks(QSignalSpyCallbackSet* callbackSet);
 
 namespace {
 
@@ -288,6 +301,7 @@ void BM_PassagemFloor(benchmark::State& state) {
 // Cold start: each side in a process of its own, started by this program with one of these options.
 constexpr char kPartidaVestrel[] = "--start=vestrel";
 constexpr char kPartidaJanela[] = "--start=bare";
+constexpr char kPartidaLigacoes[] = "--start=attach";
 
 bool esperarExposta(QWidget& janela) {
     QElapsedTimer t;
@@ -297,8 +311,53 @@ bool esperarExposta(QWidget& janela) {
     return janela.windowHandle() && janela.windowHandle()->isExposed();
 }
 
+// The split of the program's start: every signal of every object passes through Qt's signal spy (the
+// hook its test library uses), so the moment each data set ends its opening is known without touching
+// the program. The first data set to end an opening is the list's bound query, right after the two
+// attachments.
+QElapsedTimer& relogioPartida() {
+    static QElapsedTimer t;
+    return t;
+}
+
+struct MarcasPartida {
+    int sinalAberto = -1;  // the signal index of DataSet::opened
+    double primeiroAberto = -1;
+    std::map<QString, double> aberto;  // by object name, the end of its first opening
+};
+
+MarcasPartida& marcas() {
+    static MarcasPartida m;
+    return m;
+}
+
+void aoSinal(QObject* emissor, int sinal, void**) {
+    MarcasPartida& m = marcas();
+    auto* set = qobject_cast<db::DataSet*>(emissor);
+    if (!set) return;
+    if (m.sinalAberto < 0) {
+        m.sinalAberto = sinal;  // the probe below emits it first
+        return;
+    }
+    if (sinal != m.sinalAberto) return;
+    const double t = ms(relogioPartida());
+    if (m.primeiroAberto < 0) m.primeiroAberto = t;
+    if (!set->objectName().isEmpty()) m.aberto.emplace(set->objectName(), t);
+}
+
+void espiarAberturas() {
+    static QSignalSpyCallbackSet espiao{aoSinal, nullptr, nullptr, nullptr};
+    qt_register_signal_spy_callbacks(&espiao);
+    db::Connection semBanco;
+    db::Transaction tr(semBanco, db::Transaction::Kind::Default);
+    db::DataSet sonda(tr);
+    emit sonda.opened();
+}
+
 int partidaVestrel(int argc, char** argv) {
+    relogioPartida().start();
     QApplication aplicacao(argc, argv);
+    espiarAberturas();
     QTemporaryDir pasta;
     db::IniFile ini(pasta.filePath(QStringLiteral("norvo.ini")));
     ini.writeString(QStringLiteral("FB"), QStringLiteral("Database"), benchDatabase());
@@ -309,10 +368,42 @@ int partidaVestrel(int argc, char** argv) {
     opcoes.pastaPrograma = pasta.path();
     opcoes.prompts = &prompts;
     opcoes.pastaRel = relDir();
+    const double antesDaJanela = ms(relogioPartida());
     app::TfPrincipal janela(opcoes);
+    const double construida = ms(relogioPartida());
     janela.show();
     if (!esperarExposta(janela)) return 1;
+    const double exposta = ms(relogioPartida());
+    const MarcasPartida& m = marcas();
+    const auto fim = [&](const char* nome) {
+        const auto i = m.aberto.find(QString::fromLatin1(nome));
+        return i == m.aberto.end() ? -1.0 : i->second;
+    };
+    // Milliseconds from main: the application, the window's widgets with both attachments, then each
+    // list in the order start-up opens them, then the window shown.
+    std::printf("split %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", antesDaJanela, m.primeiroAberto,
+                fim("qryNfSaidaGrade"), fim("qryConcatClientes"), fim("qryProdutos"), fim("FDQuery1"), construida,
+                exposta);
     std::printf("listed %d\n", janela.qryNfSaidaGrade->rowCount());
+    std::fflush(stdout);
+    return 0;
+}
+
+// The two attachments the program's start makes, alone in a fresh process, as the window makes them.
+int partidaLigacoes(int argc, char** argv) {
+    QElapsedTimer relogio;
+    relogio.start();
+    QApplication aplicacao(argc, argv);
+    QTemporaryDir pasta;
+    const double antes = ms(relogio);
+    db::Connection banco, outra;
+    banco.configure({benchDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), {}});
+    banco.connect();
+    outra.configure({benchDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"),
+                     pasta.filePath(QStringLiteral("libfbclient.so"))});
+    outra.connect();
+    std::printf("attach %.1f\n", ms(relogio) - antes);
+    std::printf("listed 0\n");
     std::fflush(stdout);
     return 0;
 }
@@ -344,8 +435,9 @@ int partidaJanela(int argc, char** argv) {
     return 0;
 }
 
-// Milliseconds from the process starting to its "listed" line; negative when it failed.
-double medirPartida(const char* programa, const char* modo) {
+// Milliseconds from the process starting to its "listed" line; negative when it failed. The numbers of
+// a "split" or "attach" line it printed before go to `numeros`.
+double medirPartida(const char* programa, const char* modo, std::vector<double>* numeros = nullptr) {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer t;
@@ -353,9 +445,15 @@ double medirPartida(const char* programa, const char* modo) {
     p.start(QString::fromLocal8Bit(programa), {QString::fromLatin1(modo)});
     double gasto = -1;
     while (p.waitForReadyRead(120000) || p.canReadLine()) {
-        if (p.canReadLine() && p.readLine().startsWith("listed")) {
+        if (!p.canReadLine()) continue;
+        const QByteArray linha = p.readLine().trimmed();
+        if (linha.startsWith("listed")) {
             gasto = ms(t);
             break;
+        }
+        if (numeros && (linha.startsWith("split") || linha.startsWith("attach"))) {
+            numeros->clear();
+            for (const QByteArray& n : linha.split(' ').mid(1)) numeros->push_back(n.toDouble());
         }
     }
     p.waitForFinished(60000);
@@ -368,22 +466,52 @@ double mediana(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// Runs the two sides in turn, alternating which goes first, and prints their medians with the ratio.
+// Runs the two sides in turn, alternating which goes first, and prints their medians with the ratio,
+// then the split of the program's start and the two attachments alone.
 void compararPartidas(const char* programa, int rodadas) {
-    std::vector<double> vestrel, janela;
+    std::vector<double> vestrel, janela, ligacoes;
+    std::vector<std::vector<double>> divisoes;
     for (int i = 0; i < rodadas; ++i) {
         const bool vestrelPrimeiro = i % 2 == 0;
         for (int lado = 0; lado < 2; ++lado) {
             const bool ehVestrel = (lado == 0) == vestrelPrimeiro;
-            const double gasto = medirPartida(programa, ehVestrel ? kPartidaVestrel : kPartidaJanela);
-            if (gasto >= 0) (ehVestrel ? vestrel : janela).push_back(gasto);
+            std::vector<double> numeros;
+            const double gasto = medirPartida(programa, ehVestrel ? kPartidaVestrel : kPartidaJanela, &numeros);
+            if (gasto < 0) continue;
+            (ehVestrel ? vestrel : janela).push_back(gasto);
+            if (ehVestrel && numeros.size() == 8) {
+                numeros.push_back(gasto);
+                divisoes.push_back(numeros);
+            }
         }
+        std::vector<double> numeros;
+        if (medirPartida(programa, kPartidaLigacoes, &numeros) >= 0 && numeros.size() == 1)
+            ligacoes.push_back(numeros[0]);
     }
     const double v = mediana(vestrel), j = mediana(janela);
     std::printf("Cold start to the listed window, %d alternated runs each (medians):\n", rodadas);
+    std::printf("  start/Vestrel %10.1f ms | floor start/bare_Qt_window %10.1f ms | ratio %6.2f | goal: within 1.2x\n",
+                v, j, j > 0 ? v / j : 0.0);
+    // Each part as the difference of two marks of the same run, then the median over the runs.
+    const auto parte = [&](std::size_t de, std::size_t ate) {
+        std::vector<double> d;
+        for (const auto& n : divisoes) d.push_back(de == SIZE_MAX ? n[ate] : n[ate] - n[de]);
+        return mediana(d);
+    };
+    // Marks: 0 before the window, 1 first data set opened (the list's bound), 2 list, 3 clients,
+    // 4 products, 5 index list, 6 window built, 7 window exposed, 8 "listed" seen by this process.
+    std::printf("  split of start/Vestrel (medians of %zu runs, ms):\n", divisoes.size());
+    std::printf("    process start to main, libraries, application      %8.1f\n", parte(SIZE_MAX, 0) + parte(7, 8));
     std::printf(
-        "  start/Vestrel %10.1f ms | floor start/bare_Qt_window %10.1f ms | ratio %6.2f | goal: within 1.2x\n\n", v, j,
-        j > 0 ? v / j : 0.0);
+        "    widgets and both attachments                       %8.1f  (the attachments alone, in a process "
+        "of their own: %.1f)\n",
+        parte(0, 1), mediana(ligacoes));
+    std::printf("    document list (its bound, then the bounded text)   %8.1f\n", parte(1, 2));
+    std::printf("    client list (xx_concatena_clientes)                %8.1f\n", parte(2, 3));
+    std::printf("    product list (v_estoque, active)                   %8.1f\n", parte(3, 4));
+    std::printf("    index list                                         %8.1f\n", parte(4, 5));
+    std::printf("    rest of the window's construction                  %8.1f\n", parte(5, 6));
+    std::printf("    window shown and exposed                           %8.1f\n\n", parte(6, 7));
     std::fflush(stdout);
 }
 
@@ -404,6 +532,7 @@ int main(int argc, char** argv) {
     }
     if (argc > 1 && std::strcmp(argv[1], kPartidaVestrel) == 0) return partidaVestrel(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], kPartidaJanela) == 0) return partidaJanela(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], kPartidaLigacoes) == 0) return partidaLigacoes(argc, argv);
     QApplication app(argc, argv);
     // The embedded engine lets one process at a time open the database: the starts run before this
     // process attaches it.
