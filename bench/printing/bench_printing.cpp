@@ -4,7 +4,7 @@
 //    a bare Qt window (Qt SQL, a query model and a table view) that attaches and lists the same 100
 //    rows; separate processes, alternated, before anything else attaches the database; with the split of
 //    the program's start (see partidaVestrel) and, in processes of their own, the two attachments
-//    alone and bare fetches of the start-up lists, what the server itself costs;
+//    alone followed by bare fetches of the start-up lists, what the server itself costs;
 //  - tick/idle: one automatic pass with nothing to print, what the timer takes from the interface
 //    thread every five seconds; floor: the bare fetch of the text the list runs;
 //  - print/document_to_pdf: "Imprimir"'s dispatcher on a 3-item document of the newest hundred, to a
@@ -312,9 +312,10 @@ bool esperarExposta(QWidget& janela) {
 }
 
 // The split of the program's start: every signal of every object passes through Qt's signal spy (the
-// hook its test library uses), so the moment each data set ends its opening is known without touching
-// the program. The first data set to end an opening is the list's bound query, right after the two
-// attachments.
+// hook its test library uses), so the moment each data set ends its fetch (its "opened" begins) and
+// the moment the window is done with it (the last of its signals ends: the grid bound to it has taken
+// the rows) are known without touching the program. The first data set to end an opening is the
+// list's bound query, right after the two attachments.
 QElapsedTimer& relogioPartida() {
     static QElapsedTimer t;
     return t;
@@ -323,7 +324,9 @@ QElapsedTimer& relogioPartida() {
 struct MarcasPartida {
     int sinalAberto = -1;  // the signal index of DataSet::opened
     double primeiroAberto = -1;
-    std::map<QString, double> aberto;  // by object name, the end of its first opening
+    bool gravando = true;
+    std::map<QString, double> buscou;    // by object name, the end of its first fetch
+    std::map<QString, double> entregou;  // by object name, the end of its last signal so far
 };
 
 MarcasPartida& marcas() {
@@ -334,7 +337,7 @@ MarcasPartida& marcas() {
 void aoSinal(QObject* emissor, int sinal, void**) {
     MarcasPartida& m = marcas();
     auto* set = qobject_cast<db::DataSet*>(emissor);
-    if (!set) return;
+    if (!set || !m.gravando) return;
     if (m.sinalAberto < 0) {
         m.sinalAberto = sinal;  // the probe below emits it first
         return;
@@ -342,11 +345,18 @@ void aoSinal(QObject* emissor, int sinal, void**) {
     if (sinal != m.sinalAberto) return;
     const double t = ms(relogioPartida());
     if (m.primeiroAberto < 0) m.primeiroAberto = t;
-    if (!set->objectName().isEmpty()) m.aberto.emplace(set->objectName(), t);
+    if (!set->objectName().isEmpty()) m.buscou.emplace(set->objectName(), t);
+}
+
+void aoFimDoSinal(QObject* emissor, int) {
+    MarcasPartida& m = marcas();
+    auto* set = qobject_cast<db::DataSet*>(emissor);
+    if (!set || !m.gravando || set->objectName().isEmpty()) return;
+    m.entregou[set->objectName()] = ms(relogioPartida());
 }
 
 void espiarAberturas() {
-    static QSignalSpyCallbackSet espiao{aoSinal, nullptr, nullptr, nullptr};
+    static QSignalSpyCallbackSet espiao{aoSinal, nullptr, aoFimDoSinal, nullptr};
     qt_register_signal_spy_callbacks(&espiao);
     db::Connection semBanco;
     db::Transaction tr(semBanco, db::Transaction::Kind::Default);
@@ -374,22 +384,27 @@ int partidaVestrel(int argc, char** argv) {
     janela.show();
     if (!esperarExposta(janela)) return 1;
     const double exposta = ms(relogioPartida());
-    const MarcasPartida& m = marcas();
-    const auto fim = [&](const char* nome) {
-        const auto i = m.aberto.find(QString::fromLatin1(nome));
-        return i == m.aberto.end() ? -1.0 : i->second;
+    MarcasPartida& m = marcas();
+    m.gravando = false;
+    const auto marca = [&](const std::map<QString, double>& marcas, const char* nome) {
+        const auto i = marcas.find(QString::fromLatin1(nome));
+        return i == marcas.end() ? -1.0 : i->second;
     };
-    // Milliseconds from main: the application, the window's widgets with both attachments, then each
-    // list in the order start-up opens them, then the window shown.
-    std::printf("split %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", antesDaJanela, m.primeiroAberto,
-                fim("qryNfSaidaGrade"), fim("qryConcatClientes"), fim("qryProdutos"), fim("FDQuery1"), construida,
-                exposta);
+    // Milliseconds from main: the application; the window's widgets with both attachments; then for
+    // each list in the order start-up opens them, its fetch done and the window done with it; the
+    // window built; the window shown.
+    std::printf("split %.1f %.1f", antesDaJanela, m.primeiroAberto);
+    for (const char* nome : {"qryNfSaidaGrade", "qryConcatClientes", "qryProdutos", "FDQuery1"})
+        std::printf(" %.1f %.1f", marca(m.buscou, nome), marca(m.entregou, nome));
+    std::printf(" %.1f %.1f\n", construida, exposta);
     std::printf("listed %d\n", janela.qryNfSaidaGrade->rowCount());
     std::fflush(stdout);
     return 0;
 }
 
-// The two attachments the program's start makes, alone in a fresh process, as the window makes them.
+// The two attachments the program's start makes, alone in a fresh process, as the window makes them;
+// then the bare fetches of the client and product lists in the order start-up opens them, so the split
+// shows what the server itself costs for each in a process as cold as the program's.
 int partidaLigacoes(int argc, char** argv) {
     QElapsedTimer relogio;
     relogio.start();
@@ -402,7 +417,14 @@ int partidaLigacoes(int argc, char** argv) {
     outra.configure({benchDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"),
                      pasta.filePath(QStringLiteral("libfbclient.so"))});
     outra.connect();
-    std::printf("attach %.1f\n", ms(relogio) - antes);
+    const double ligado = ms(relogio);
+    db::Transaction tr(banco, db::Transaction::Kind::ReadCommittedNoWait);
+    benchsupport::BareQuery clientes(banco, tr, QString::fromUtf8(printing::kSqlConcatClientes));
+    clientes.fetchAll();
+    const double comClientes = ms(relogio);
+    benchsupport::BareQuery produtos(banco, tr, QString::fromUtf8(printing::kSqlProdutos));
+    produtos.fetchAll();
+    std::printf("attach %.1f %.1f %.1f\n", ligado - antes, comClientes - ligado, ms(relogio) - comClientes);
     std::printf("listed 0\n");
     std::fflush(stdout);
     return 0;
@@ -469,7 +491,7 @@ double mediana(std::vector<double> v) {
 // Runs the two sides in turn, alternating which goes first, and prints their medians with the ratio,
 // then the split of the program's start and the two attachments alone.
 void compararPartidas(const char* programa, int rodadas) {
-    std::vector<double> vestrel, janela, ligacoes;
+    std::vector<double> vestrel, janela, ligacoes, clientesNus, produtosNus;
     std::vector<std::vector<double>> divisoes;
     for (int i = 0; i < rodadas; ++i) {
         const bool vestrelPrimeiro = i % 2 == 0;
@@ -479,14 +501,17 @@ void compararPartidas(const char* programa, int rodadas) {
             const double gasto = medirPartida(programa, ehVestrel ? kPartidaVestrel : kPartidaJanela, &numeros);
             if (gasto < 0) continue;
             (ehVestrel ? vestrel : janela).push_back(gasto);
-            if (ehVestrel && numeros.size() == 8) {
+            if (ehVestrel && numeros.size() == 12) {
                 numeros.push_back(gasto);
                 divisoes.push_back(numeros);
             }
         }
         std::vector<double> numeros;
-        if (medirPartida(programa, kPartidaLigacoes, &numeros) >= 0 && numeros.size() == 1)
+        if (medirPartida(programa, kPartidaLigacoes, &numeros) >= 0 && numeros.size() == 3) {
             ligacoes.push_back(numeros[0]);
+            clientesNus.push_back(numeros[1]);
+            produtosNus.push_back(numeros[2]);
+        }
     }
     const double v = mediana(vestrel), j = mediana(janela);
     std::printf("Cold start to the listed window, %d alternated runs each (medians):\n", rodadas);
@@ -498,20 +523,25 @@ void compararPartidas(const char* programa, int rodadas) {
         for (const auto& n : divisoes) d.push_back(de == SIZE_MAX ? n[ate] : n[ate] - n[de]);
         return mediana(d);
     };
-    // Marks: 0 before the window, 1 first data set opened (the list's bound), 2 list, 3 clients,
-    // 4 products, 5 index list, 6 window built, 7 window exposed, 8 "listed" seen by this process.
+    // Marks: 0 before the window, 1 first data set opened (the list's bound), 2/3 list fetched/taken by
+    // its grid, 4/5 clients, 6/7 products, 8/9 index list, 10 window built, 11 window exposed, 12
+    // "listed" seen by this process.
     std::printf("  split of start/Vestrel (medians of %zu runs, ms):\n", divisoes.size());
-    std::printf("    process start to main, libraries, application      %8.1f\n", parte(SIZE_MAX, 0) + parte(7, 8));
+    std::printf("    process start to main, libraries, application      %8.1f\n", parte(SIZE_MAX, 0) + parte(11, 12));
     std::printf(
         "    widgets and both attachments                       %8.1f  (the attachments alone, in a process "
         "of their own: %.1f)\n",
         parte(0, 1), mediana(ligacoes));
-    std::printf("    document list (its bound, then the bounded text)   %8.1f\n", parte(1, 2));
-    std::printf("    client list (xx_concatena_clientes)                %8.1f\n", parte(2, 3));
-    std::printf("    product list (v_estoque, active)                   %8.1f\n", parte(3, 4));
-    std::printf("    index list                                         %8.1f\n", parte(4, 5));
-    std::printf("    rest of the window's construction                  %8.1f\n", parte(5, 6));
-    std::printf("    window shown and exposed                           %8.1f\n\n", parte(6, 7));
+    std::printf("    document list (its bound, then the bounded text)   %8.1f  (then its grid: %.1f)\n", parte(1, 2),
+                parte(2, 3));
+    std::printf("    client list (xx_concatena_clientes)                %8.1f  (bare fetch, cold process: %.1f)\n",
+                parte(3, 4), mediana(clientesNus));
+    std::printf("    product list (v_estoque, active)                   %8.1f  (bare fetch, cold process: %.1f)\n",
+                parte(5, 6), mediana(produtosNus));
+    std::printf("    index list                                         %8.1f  (then its grid: %.1f)\n", parte(7, 8),
+                parte(8, 9));
+    std::printf("    rest of the window's construction                  %8.1f\n", parte(9, 10));
+    std::printf("    window shown and exposed                           %8.1f\n\n", parte(10, 11));
     std::fflush(stdout);
 }
 
