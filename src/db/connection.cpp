@@ -122,9 +122,18 @@ void Connection::ensureConnected() {
 
 void Connection::dropLostAttachment() {
     if (!attachment_) return;
-    attachment_->release();
+    Firebird::IAttachment* att = attachment_;
     attachment_ = nullptr;
     ++generation_;
+    // Over TCP the last release still says goodbye to the server and waits for its answer, with no time
+    // limit; a server that threw the attachment out does not always answer, and the window would hang
+    // there for good. Close our end first: the attachment is gone either way.
+    try {
+        client().call([&](Firebird::ThrowStatusWrapper& st) { att->cancelOperation(&st, fb_cancel_abort); });
+    } catch (const Error&) {
+        // Nothing to close, or already closed.
+    }
+    att->release();
 }
 
 void Connection::call(const std::function<void(Firebird::ThrowStatusWrapper&)>& body) {
