@@ -616,9 +616,8 @@ struct IniFile::Cache {
 // milliseconds; parsing them was what made every read slow.
 //
 // A read is taken for the whole file only when the file held still while it was read, and when it is
-// not an empty (or missing) file that may be another program's rewrite caught half done: one where the
-// store last saw text, or one just written that the store has not seen empty before. Either reads again
-// (see kReadAttempts).
+// not an empty (or missing) file where the store last saw text: that may be another program's rewrite
+// caught half done. Either reads again (see kReadAttempts).
 Document* IniFile::Cache::refresh(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     for (int attempt = 1;; ++attempt) {
@@ -634,7 +633,6 @@ Document* IniFile::Cache::refresh(const QString& path) {
                 continue;
             }
             document.emplace(QByteArray(), decided.value_or(Encoding::Windows1252), 0);
-            stamp = Stamp{};
             trusted = false;
             return &*document;
         }
@@ -649,19 +647,16 @@ Document* IniFile::Cache::refresh(const QString& path) {
         timespec now{};
         ::clock_gettime(CLOCK_REALTIME, &now);
         const qint64 newest = std::max(nanoseconds(before.st_mtim), nanoseconds(before.st_ctim));
-        const bool recent = nanoseconds(now) - newest <= kClockTickNs;
 
         const bool heldStill = Stamp::of(after) == Stamp::of(before);
-        const bool seenEmptyAlready = document && document->bytes().isEmpty() && Stamp::of(before) == stamp;
-        const bool maybeHalfRewritten = bytes->isEmpty() && (hadText || (recent && !seenEmptyAlready));
-        if ((!heldStill || maybeHalfRewritten) && !lastTry) {
+        if ((!heldStill || (bytes->isEmpty() && hadText)) && !lastTry) {
             pause();
             continue;
         }
 
         if (!document || document->bytes() != *bytes) document.emplace(parse(std::move(*bytes)));
         stamp = Stamp::of(before);
-        trusted = heldStill && !recent;
+        trusted = heldStill && nanoseconds(now) - newest > kClockTickNs;
         return &*document;
     }
 }

@@ -642,11 +642,19 @@ private:
     std::thread thread_;
 };
 
+// The program's store, which has read the file at start, as the program's has.
+std::unique_ptr<db::IniFile> storeThatReadIt(const QString& path) {
+    auto ini = std::make_unique<db::IniFile>(path);
+    EXPECT_EQ(ini->readString(QStringLiteral("FB"), QStringLiteral("User"), {}), QStringLiteral("SYSDBA"));
+    return ini;
+}
+
 // Reads that catch the file emptied by the other program's rewrite read it again, and never answer with
 // the defaults of a file that is not empty.
 TEST_F(IniTest, ReadsWhileAnotherProgramRewritesTheFileInPlace) {
     putBytes(path(), kNorvoFile);
-    db::IniFile ini(path());
+    const std::unique_ptr<db::IniFile> store = storeThatReadIt(path());
+    db::IniFile& ini = *store;
     InPlaceRewriter other(path());
     int reads = 0, wrong = 0;
     while (other.rounds() < 20 || reads < 150) {
@@ -664,7 +672,8 @@ TEST_F(IniTest, ReadsWhileAnotherProgramRewritesTheFileInPlace) {
 // longer holds, so the other program never finds a section of its own gone.
 TEST_F(IniTest, WritesWhileAnotherProgramRewritesTheFileInPlaceKeepEverySection) {
     putBytes(path(), kNorvoFile);
-    db::IniFile ini(path());
+    const std::unique_ptr<db::IniFile> store = storeThatReadIt(path());
+    db::IniFile& ini = *store;
     InPlaceRewriter other(path());
     for (int round = 0; round < 150 || other.rounds() < 20; ++round) {
         ini.writeString(QStringLiteral("Config"), QStringLiteral("leftmargin"), QString::number(round));
