@@ -97,7 +97,8 @@ TEST_F(Configuracoes, WhatTheDialogSavesChoosesTheNextPrintsTemplate) {
 // A model the print accepts from the file but the dialog does not offer stays through a "Salvar" that
 // changed only a margin, and so do the contract and duplicate-page letters: the next print still uses them.
 TEST_F(Configuracoes, ChangingAMarginKeepsWhatTheListsDoNotOffer) {
-    escreverIni(iniPadrao() + "[Config]\r\nZR_MOD_Pedido=Grande\r\nZR_MOD_TEL_CONT=S\r\nZR_DUPLICA_PAGINA_PEDIDO=S\r\n");
+    escreverIni(iniPadrao() +
+                "[Config]\r\nZR_MOD_Pedido=Grande\r\nZR_MOD_TEL_CONT=S\r\nZR_DUPLICA_PAGINA_PEDIDO=S\r\n");
     abrir();
     EXPECT_EQ(visualizar(), QStringLiteral("nfSaidadurpelDuplo2contrato.fr3"));
     comODialogo([](settings::TfrmConfig& d) {

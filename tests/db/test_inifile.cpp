@@ -10,9 +10,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
-#include <cstring>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
