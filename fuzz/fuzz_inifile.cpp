@@ -91,8 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     try {
         ini.writeString(section, key, value);
-    } catch (const db::IniWriteError&) {
-        fail("the write was refused", before, fileBytes(path));
+    } catch (const db::IniWriteError& e) {
+        // Refused, or taken for another program's rewrite: neither may happen to a file nobody else writes.
+        fail(e.what(), before, fileBytes(path));
     }
     const QByteArray after = fileBytes(path);
 

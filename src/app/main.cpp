@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/consoleprompts.h"
+#include "app/despejodememoria.h"
 #include "app/encerramento.h"
 #include "app/tfprincipal.h"
 #include "app/traducoes.h"
@@ -49,6 +50,8 @@ int fotografar(QApplication& aplicacao, const QString& arquivo) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything reads the settings file, whose database password then stays in memory.
+    app::proibirDespejoDeMemoria();
     app::reservarSinaisDeEncerramento();
     // The command line is read before any window system is touched, so --help works without a display.
     QStringList argumentos;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -10,10 +11,12 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "db/conversions.h"
@@ -30,6 +33,15 @@ constexpr qsizetype kMaxValueLength = 2047;
 // change of the same size within one tick leaves size and times as they were. So a file whose times are
 // this close to the moment it was read is not taken as unchanged on the strength of its times alone.
 constexpr qint64 kClockTickNs = 2'000'000'000;
+
+// Another program (the ERP) may rewrite the file in place: it empties it, then writes its text. A read
+// that catches it in between, or sees it change while reading, reads again after a pause that doubles
+// each time (1 ms, then 2, 4 ... 128 ms: about a quarter of a second in all), and after the last one
+// takes what it finds: a file that stays empty that long was emptied on purpose.
+constexpr int kReadAttempts = 9;
+// A write whose file changed between reading it and replacing it starts again from the file as it is
+// now; after this many tries it gives up rather than keep racing the other program.
+constexpr int kWriteAttempts = 5;
 
 enum class Encoding { Windows1252, Utf8, Utf16LE, Utf16BE };
 
@@ -425,13 +437,61 @@ QByteArray folderOf(const QByteArray& file) {
     return slash == 0 ? QByteArray("/") : file.left(slash);
 }
 
-// Replaces the file's content. Where the folder takes a new file, the text goes into a temporary file
-// beside it that then takes its place in one step, so a crash never leaves half a settings file; the
-// new file gets the old one's owner and mode. Where that cannot be done without changing what the file
-// is (a folder that refuses new files, an owner this user cannot give, a file with more than one name, a
-// mount point), it is written in place. Returns false when the system refuses the write.
-bool storeBytes(const QString& path, const QByteArray& bytes) {
+// Reads the whole file into one buffer of the size it had; nothing when it cannot be read.
+std::optional<QByteArray> readBytes(int fd, off_t sizeHint) {
+    QByteArray bytes(qsizetype(sizeHint) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == bytes.size()) bytes.resize(bytes.size() * 2);  // it grew meanwhile
+        const ssize_t n = ::read(fd, bytes.data() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        done += n;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
+// The file still holds `expected`, the bytes the new text was made from (a missing file holds nothing).
+bool stillHolds(const QByteArray& file, const QByteArray& expected) {
+    const FileDescriptor fd(::open(file.constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.fd < 0) return errno == ENOENT && expected.isEmpty();
+    struct stat st {};
+    if (::fstat(fd.fd, &st) != 0 || st.st_size != expected.size()) return false;
+    const std::optional<QByteArray> bytes = readBytes(fd.fd, st.st_size);
+    return bytes && *bytes == expected;
+}
+
+// Extended attributes or an access list on the file, which a new file in its place would not have. The
+// security label is not counted: every file has one where labels are kept, and a new file gets the one
+// its folder gives, as the old one did.
+bool hasAttributes(int fd) {
+    const ssize_t size = ::flistxattr(fd, nullptr, 0);
+    if (size <= 0) return false;
+    QByteArray names(qsizetype(size), '\0');
+    const ssize_t got = ::flistxattr(fd, names.data(), std::size_t(names.size()));
+    if (got < 0) return true;  // they grew meanwhile: there are some
+    for (const QByteArray& name : names.left(got).split('\0'))
+        if (!name.isEmpty() && name != "security.selinux") return true;
+    return false;
+}
+
+enum class Store { Done, Refused, Changed };
+
+// Replaces the file's content, provided the file still holds `expected`: what the new text was made from.
+// Otherwise it returns Changed and leaves the file alone, for the caller to read it again and remake its
+// change, since replacing it would undo what another program wrote in between (or, had the read caught
+// that program's rewrite half done, keep only that half).
+//
+// Where the folder takes a new file, the text goes into a temporary file beside it that then takes its
+// place in one step, so a crash never leaves half a settings file; the new file gets the old one's owner
+// and mode. Where that cannot be done without changing what the file is (a folder that refuses new files,
+// an owner this user cannot give, a file with more than one name, extended attributes or an access list,
+// a mount point), it is written in place. Returns Refused when the system refuses the write.
+Store storeBytes(const QString& path, const QByteArray& bytes, const QByteArray& expected) {
     const QByteArray given = QFile::encodeName(path);
+    auto written = [](bool ok) { return ok ? Store::Done : Store::Refused; };
     // Write what the path leads to: the file behind a symbolic link, not the link.
     QByteArray target = given;
     if (char* real = ::realpath(given.constData(), nullptr)) {
@@ -442,22 +502,28 @@ bool storeBytes(const QString& path, const QByteArray& bytes) {
         if (::lstat(given.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
             // A link to a file not there yet: create it through the link.
             const FileDescriptor created(::open(given.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
-            return created.fd >= 0 && writeInPlace(created.fd, bytes, 0);
+            if (created.fd < 0) return Store::Refused;
+            if (!stillHolds(given, expected)) return Store::Changed;
+            return written(writeInPlace(created.fd, bytes, 0));
         }
     }
 
     struct stat st {};
     const bool exists = ::stat(target.constData(), &st) == 0;
     FileDescriptor original;
+    auto inPlace = [&] {
+        if (!exists) return Store::Refused;
+        if (!stillHolds(target, expected)) return Store::Changed;
+        return written(writeInPlace(original.fd, bytes, st.st_size));
+    };
     if (exists) {
         // A file the system will not let this user write stays as it is, even where the folder would
         // let a new file take its place.
-        if (!S_ISREG(st.st_mode)) return false;
+        if (!S_ISREG(st.st_mode)) return Store::Refused;
         original.fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
-        if (original.fd < 0) return false;
-        if (st.st_nlink > 1) return writeInPlace(original.fd, bytes, st.st_size);
+        if (original.fd < 0) return Store::Refused;
+        if (st.st_nlink > 1 || hasAttributes(original.fd)) return inPlace();
     }
-    auto inPlace = [&] { return exists && writeInPlace(original.fd, bytes, st.st_size); };
 
     const QByteArray prefix = folderOf(target) + "/." + target.mid(target.lastIndexOf('/') + 1) + '.';
     QByteArray tempName;
@@ -487,10 +553,16 @@ bool storeBytes(const QString& path, const QByteArray& bytes) {
     }
     if (!writeAll(temp.fd, bytes) || ::fsync(temp.fd) != 0) {
         discard();
-        return false;
+        return Store::Refused;
     }
     ::close(temp.fd);
     temp.fd = -1;
+    // As late as can be, so that the moment in which another program's write could still be lost is
+    // as short as can be.
+    if (!stillHolds(target, expected)) {
+        ::unlink(tempName.constData());
+        return Store::Changed;
+    }
     if (::rename(tempName.constData(), target.constData()) != 0) {
         ::unlink(tempName.constData());
         return inPlace();
@@ -498,7 +570,7 @@ bool storeBytes(const QString& path, const QByteArray& bytes) {
     // The rename itself lives in the folder.
     const FileDescriptor folder(::open(folderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.fd >= 0) ::fsync(folder.fd);
-    return true;
+    return Store::Done;
 }
 
 // What tells one state of the file from another without reading it.
@@ -519,22 +591,6 @@ struct Stamp {
 
 qint64 nanoseconds(const timespec& t) {
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-// Reads the whole file into one buffer of the size it had; nothing when it cannot be read.
-std::optional<QByteArray> readBytes(int fd, off_t sizeHint) {
-    QByteArray bytes(qsizetype(sizeHint) + 1, Qt::Uninitialized);
-    qsizetype done = 0;
-    for (;;) {
-        if (done == bytes.size()) bytes.resize(bytes.size() * 2);  // it grew meanwhile
-        const ssize_t n = ::read(fd, bytes.data() + done, std::size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
-        done += n;
-    }
-    bytes.truncate(done);
-    return bytes;
 }
 
 }  // namespace
@@ -558,31 +614,51 @@ struct IniFile::Cache {
 // only when the file's times were at least a tick old when it was read; otherwise the next read reads
 // the bytes again and parses them only when they differ. Reading 50 MB and comparing costs a few
 // milliseconds; parsing them was what made every read slow.
+//
+// A read is taken for the whole file only when the file held still while it was read, and when it is
+// not an empty (or missing) file where the store last saw text: that may be another program's rewrite
+// caught half done. Either reads again (see kReadAttempts).
 Document* IniFile::Cache::refresh(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0) {
-        if (errno != ENOENT && errno != ENOTDIR) return nullptr;
-        document.emplace(QByteArray(), decided.value_or(Encoding::Windows1252), 0);
-        trusted = false;
+    for (int attempt = 1;; ++attempt) {
+        const bool lastTry = attempt == kReadAttempts;
+        auto pause = [attempt] { std::this_thread::sleep_for(std::chrono::milliseconds(1 << (attempt - 1))); };
+        const bool hadText = document && !document->bytes().isEmpty();
+
+        struct stat st {};
+        if (::stat(name.constData(), &st) != 0) {
+            if (errno != ENOENT && errno != ENOTDIR) return nullptr;
+            if (hadText && !lastTry) {
+                pause();
+                continue;
+            }
+            document.emplace(QByteArray(), decided.value_or(Encoding::Windows1252), 0);
+            trusted = false;
+            return &*document;
+        }
+        if (document && trusted && Stamp::of(st) == stamp) return &*document;
+
+        const FileDescriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+        struct stat before {
+        }, after{};
+        if (file.fd < 0 || ::fstat(file.fd, &before) != 0 || !S_ISREG(before.st_mode)) return nullptr;
+        std::optional<QByteArray> bytes = readBytes(file.fd, before.st_size);
+        if (!bytes || ::fstat(file.fd, &after) != 0) return nullptr;
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const qint64 newest = std::max(nanoseconds(before.st_mtim), nanoseconds(before.st_ctim));
+
+        const bool heldStill = Stamp::of(after) == Stamp::of(before);
+        if ((!heldStill || (bytes->isEmpty() && hadText)) && !lastTry) {
+            pause();
+            continue;
+        }
+
+        if (!document || document->bytes() != *bytes) document.emplace(parse(std::move(*bytes)));
+        stamp = Stamp::of(before);
+        trusted = heldStill && nanoseconds(now) - newest > kClockTickNs;
         return &*document;
     }
-    if (document && trusted && Stamp::of(st) == stamp) return &*document;
-
-    const FileDescriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC));
-    struct stat before {
-    }, after{};
-    if (file.fd < 0 || ::fstat(file.fd, &before) != 0 || !S_ISREG(before.st_mode)) return nullptr;
-    std::optional<QByteArray> bytes = readBytes(file.fd, before.st_size);
-    if (!bytes || ::fstat(file.fd, &after) != 0) return nullptr;
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-
-    if (!document || document->bytes() != *bytes) document.emplace(parse(std::move(*bytes)));
-    stamp = Stamp::of(before);
-    const qint64 newest = std::max(nanoseconds(before.st_mtim), nanoseconds(before.st_ctim));
-    trusted = Stamp::of(after) == stamp && nanoseconds(now) - newest > kClockTickNs;
-    return &*document;
 }
 
 Document IniFile::Cache::parse(QByteArray bytes) {
@@ -598,8 +674,12 @@ Document IniFile::Cache::parse(QByteArray bytes) {
     return Document(std::move(bytes), decided.value_or(Encoding::Windows1252), 0);
 }
 
-IniWriteError::IniWriteError(const QString& nativePath)
-    : std::runtime_error(QStringLiteral("Unable to write to %1").arg(nativePath).toStdString()) {}
+IniWriteError::IniWriteError(const QString& nativePath, Reason reason)
+    : std::runtime_error((reason == Reason::KeptChanging
+                              ? QStringLiteral("Unable to write to %1: another program kept changing it")
+                              : QStringLiteral("Unable to write to %1"))
+                             .arg(nativePath)
+                             .toStdString()) {}
 
 IniFile::IniFile(QString path) : path_(std::move(path)), cache_(std::make_unique<Cache>()) {}
 
@@ -618,23 +698,35 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
     const QString nativePath = QDir::toNativeSeparators(QFileInfo(path_).absoluteFilePath());
-    // A file we cannot read must not be replaced by one that holds only the new key.
-    Document* doc = cache_->refresh(path_);
-    if (!doc) throw IniWriteError(nativePath);
-    if (!doc->setValue(section, key, value)) return;
+    for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+        // A file we cannot read must not be replaced by one that holds only the new key.
+        Document* doc = cache_->refresh(path_);
+        if (!doc) throw IniWriteError(nativePath);
+        const QByteArray read = doc->bytes();
+        if (!doc->setValue(section, key, value)) return;
 
-    if (!storeBytes(path_, doc->bytes())) {
-        cache_->document.reset();
-        throw IniWriteError(nativePath);
+        switch (storeBytes(path_, doc->bytes(), read)) {
+            case Store::Refused:
+                cache_->document.reset();
+                throw IniWriteError(nativePath);
+            case Store::Changed:
+                // The document now holds a text the file never had: the next refresh reads the file.
+                cache_->trusted = false;
+                continue;
+            case Store::Done:
+                break;
+        }
+        // The first accented text this program writes into a plain-ASCII file decides it, as the ERP's.
+        if (!cache_->decided && !isWide(doc->encoding()) &&
+            (hasNonAscii(section) || hasNonAscii(key) || hasNonAscii(QStringView(value))))
+            cache_->decided = doc->encoding();
+        // Just written, so within the tick in which another write would leave the same stamp.
+        struct stat st {};
+        cache_->trusted = false;
+        if (::stat(QFile::encodeName(path_).constData(), &st) == 0) cache_->stamp = Stamp::of(st);
+        return;
     }
-    // The first accented text this program writes into a plain-ASCII file decides it, as the ERP's.
-    if (!cache_->decided && !isWide(doc->encoding()) &&
-        (hasNonAscii(section) || hasNonAscii(key) || hasNonAscii(QStringView(value))))
-        cache_->decided = doc->encoding();
-    // Just written, so within the tick in which another write would leave the same stamp.
-    struct stat st {};
-    cache_->trusted = false;
-    if (::stat(QFile::encodeName(path_).constData(), &st) == 0) cache_->stamp = Stamp::of(st);
+    throw IniWriteError(nativePath, IniWriteError::Reason::KeptChanging);
 }
 
 void IniFile::writeBool(const QString& section, const QString& key, bool value) {

@@ -6,11 +6,15 @@
 
 namespace db {
 
-// The operating system refused to write the settings file. what() is "Unable to write to <path>", the
-// file's full native path, and is shown to the operator as it is.
+// The settings file could not be written. what() is "Unable to write to <path>", the file's full native
+// path, when the operating system refused the write, and that followed by ": another program kept
+// changing it" when another program's writes kept getting in between; it is shown to the operator as it
+// is.
 class IniWriteError : public std::runtime_error {
 public:
-    explicit IniWriteError(const QString& nativePath);
+    enum class Reason { Refused, KeptChanging };
+
+    explicit IniWriteError(const QString& nativePath, Reason reason = Reason::Refused);
 
     QString text() const { return QString::fromUtf8(what()); }
 };
@@ -21,9 +25,13 @@ public:
 // endings and the file's encoding all survive.
 //
 // Every read sees the file as it is now, whoever changed it: the parsed file is kept between calls, but
-// only while the file's identity, size and times show it unchanged (see refresh() in the source). A write
-// reaches the file at once, and only when it changes the file's bytes. Reading never fails (a missing
-// or unreadable file or key gives the default); a refused write throws IniWriteError.
+// only while the file's identity, size and times show it unchanged (see refresh() in the source). The
+// ERP rewrites the file in place, emptying it first: a read that catches the file changing, or empty
+// where it had text, reads it again. A write reaches the file at once, and only when it changes the
+// file's bytes; it replaces the file only while the file still holds what the change was made from, and
+// otherwise makes the change again on the file as it is now. Reading never fails (a missing or
+// unreadable file or key gives the default); a refused write, or one that other writes kept getting in
+// the way of, throws IniWriteError.
 //
 // The encoding is decided once, the first time the file's bytes need one: a byte order mark (UTF-8,
 // UTF-16 either way round) says it; otherwise a file of valid UTF-8 with non-ASCII bytes is UTF-8 and

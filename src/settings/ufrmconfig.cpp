@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 
 #include "db/inifile.h"
 
@@ -169,13 +170,21 @@ void TfrmConfig::criarControles() {
 void TfrmConfig::FormCreate() {
     CriarAbasConfiguracao();
 
-    // Each list shows the item its key names, whatever the letter case; anything else shows no item.
+    // Each list shows the item its key names, whatever the letter case. A stored text that none of its
+    // items names (a model the print accepts from the file, a letter typed by hand) is shown as an item of
+    // its own after them, so that it stays what the list holds until the operator picks another.
     const std::pair<QComboBox*, const char*> listas[] = {
         {cpedido, "ZR_MOD_Pedido"},    {cduplica, "ZR_DUPLICA_PAGINA_PEDIDO"}, {ccontrato, "ZR_MOD_TEL_CONT"},
         {ctotalnota, "ZR_MOSTTOTNFF"}, {ctotaljuros, "ZR_MOSAPTOTAL"},         {corcamento, "modorc"}};
     for (const auto& [combo, chave] : listas) {
         const QString valor = ini_.readString(kSecao, QLatin1String(chave), QString());
-        combo->setCurrentIndex(valor.isEmpty() ? -1 : combo->findText(valor, Qt::MatchFixedString));
+        int item = valor.isEmpty() ? -1 : combo->findText(valor, Qt::MatchFixedString);
+        if (!valor.isEmpty() && item < 0) {
+            combo->addItem(valor);
+            item = combo->count() - 1;
+        }
+        combo->setCurrentIndex(item);
+        lidos_.emplace_back(QLatin1String(chave), valor);
     }
 
     const std::tuple<QLineEdit*, const char*, const char*> caixas[] = {
@@ -183,8 +192,11 @@ void TfrmConfig::FormCreate() {
         {edtMatMargemEsquerda, "MAT_LEFT_MARGIN", "4"}, {edtMatMargemDireita, "MAT_RIGHT_MARGIN", "5"},
         {edtMatMargemSuperior, "MAT_TOP_MARGIN", "5"},  {edtMatMargemInferior, "MAT_BOTTOM_MARGIN", "10"},
         {edtMatAlturaPapel, "MAT_PAPER_HEIGHT", "150"}, {edtMatTamanhoFonte, "MAT_FONT_SIZE", "9"}};
-    for (const auto& [edit, chave, padrao] : caixas)
-        edit->setText(ini_.readString(kSecao, QLatin1String(chave), QLatin1String(padrao)));
+    for (const auto& [edit, chave, padrao] : caixas) {
+        const QString valor = ini_.readString(kSecao, QLatin1String(chave), QLatin1String(padrao));
+        edit->setText(valor);
+        lidos_.emplace_back(QLatin1String(chave), valor);
+    }
 }
 
 void TfrmConfig::CriarAbasConfiguracao() {
@@ -263,8 +275,15 @@ void TfrmConfig::SpeedButton1Click() {
                                                        {"MAT_BOTTOM_MARGIN", edtMatMargemInferior->text()},
                                                        {"MAT_PAPER_HEIGHT", edtMatAlturaPapel->text()},
                                                        {"MAT_FONT_SIZE", edtMatTamanhoFonte->text()}};
+    // Only what differs from what was read: a key left alone keeps whatever the file holds by now (the
+    // ERP may have written it meanwhile), all of it even where a read takes in only its first 2047
+    // characters. A stored "sim" that the list shows as "Sim" differs, and goes back as shown.
     // A refused write throws out of here: the keys before it stay written and the dialog stays open.
-    for (const auto& [chave, valor] : valores) ini_.writeString(kSecao, QLatin1String(chave), valor);
+    for (const auto& [chave, valor] : valores) {
+        const QLatin1String nome(chave);
+        const auto lido = std::find_if(lidos_.cbegin(), lidos_.cend(), [&](const auto& l) { return l.first == nome; });
+        if (lido == lidos_.cend() || lido->second != valor) ini_.writeString(kSecao, nome, valor);
+    }
     accept();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -20,10 +23,11 @@ namespace settings {
 using Guarda = std::function<void(const std::function<void()>& manipulador)>;
 
 // The settings dialog "Configurações": the report models, the print options and the dot-matrix page of
-// section Config. It keeps no copy of the settings: it loads its controls from the settings file when it
-// is created, and "Salvar" writes all fourteen keys from them in a fixed order. Esc and the close box
-// write nothing; Enter does nothing at all (no button is the default, and "Salvar" never takes the
-// keyboard focus).
+// section Config. It loads its controls from the settings file when it is created, and "Salvar" writes,
+// in a fixed order, the keys whose controls now show something other than what was read then; every
+// other key keeps what the file holds, including a value none of a list's items names, which the list
+// shows as an item of its own. Esc and the close box write nothing; Enter does nothing at all (no button
+// is the default, and "Salvar" never takes the keyboard focus).
 class TfrmConfig : public QDialog {
     Q_OBJECT
 
@@ -33,7 +37,8 @@ public:
 
     void FormCreate();
     void CriarAbasConfiguracao();
-    // "Salvar": writes every key, then closes. A refused write ends it at that key, the dialog open.
+    // "Salvar": writes every key whose control changed, then closes. A refused write ends it at that key,
+    // the dialog open.
     void SpeedButton1Click();
     // The dialog sees every key before the focused control: Esc closes it. True when the key was taken.
     bool FormKeyPress(QChar key);
@@ -78,6 +83,8 @@ private:
 
     db::IniFile& ini_;
     Guarda guarda_;
+    // Each key as read when the dialog opened (with the default a missing edit box shows).
+    std::vector<std::pair<QString, QString>> lidos_;
     bool centrado_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -68,7 +69,7 @@ TEST_F(Configuracoes, WhatTheDialogSavesChoosesTheNextPrintsTemplate) {
     EXPECT_EQ(visualizar(), QStringLiteral("nfSaidaGrande.fr3"));
 
     comODialogo([](settings::TfrmConfig& d) {
-        EXPECT_EQ(d.cpedido->currentIndex(), -1);  // "Grande" is no item of the list
+        EXPECT_EQ(d.cpedido->currentText(), QStringLiteral("Grande"));  // an item of its own, after the offered ones
         escolher(d.cpedido, QStringLiteral("1/4"));
         QTest::mouseClick(d.SpeedButton1, Qt::LeftButton);
     });
@@ -93,6 +94,28 @@ TEST_F(Configuracoes, WhatTheDialogSavesChoosesTheNextPrintsTemplate) {
     EXPECT_TRUE(prompts_.entries().isEmpty()) << prompts_.messages().join(u'\n').toStdString();
 }
 
+// A model the print accepts from the file but the dialog does not offer stays through a "Salvar" that
+// changed only a margin, and so do the contract and duplicate-page letters: the next print still uses them.
+TEST_F(Configuracoes, ChangingAMarginKeepsWhatTheListsDoNotOffer) {
+    escreverIni(iniPadrao() +
+                "[Config]\r\nZR_MOD_Pedido=Grande\r\nZR_MOD_TEL_CONT=S\r\nZR_DUPLICA_PAGINA_PEDIDO=S\r\n");
+    abrir();
+    EXPECT_EQ(visualizar(), QStringLiteral("nfSaidadurpelDuplo2contrato.fr3"));
+    comODialogo([](settings::TfrmConfig& d) {
+        d.margemEsquerda->setText(QStringLiteral("12"));
+        QTest::mouseClick(d.SpeedButton1, Qt::LeftButton);
+    });
+    EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("leftmargin")), QStringLiteral("12"));
+    EXPECT_EQ(visualizar(), QStringLiteral("nfSaidadurpelDuplo2contrato.fr3"));
+    escreverIni(iniPadrao() + "[Config]\r\nZR_MOD_Pedido=Grande\r\nZR_MOD_TEL_CONT=N\r\n");
+    EXPECT_EQ(visualizar(), QStringLiteral("nfSaidaGrande.fr3"));
+    comODialogo([](settings::TfrmConfig& d) {
+        d.margemEsquerda->setText(QStringLiteral("13"));
+        QTest::mouseClick(d.SpeedButton1, Qt::LeftButton);
+    });
+    EXPECT_EQ(visualizar(), QStringLiteral("nfSaidaGrande.fr3"));
+}
+
 // The window's error handling shows the refusal; the dialog stays open for another try or for Esc.
 TEST_F(Configuracoes, ARefusedSaveIsShownAndTheDialogStaysOpen) {
     escreverIni(iniPadrao());
@@ -101,6 +124,7 @@ TEST_F(Configuracoes, ARefusedSaveIsShownAndTheDialogStaysOpen) {
     ASSERT_EQ(::chmod(arquivo.constData(), 0444), 0);
     ASSERT_EQ(::chmod(pasta.constData(), 0555), 0);
     comODialogo([&](settings::TfrmConfig& d) {
+        escolher(d.cpedido, QStringLiteral("Ag"));
         {
             testsupport::PermissionBitsHold comoOperador;
             QTest::mouseClick(d.SpeedButton1, Qt::LeftButton);

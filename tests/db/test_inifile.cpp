@@ -2,14 +2,21 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -243,7 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"KeepsByteOrderMark", "\xEF\xBB\xBF[Config]\nImp=0\n", "Config", "ZR_MOSTTOTNFF", "N\xC3\xA3o",
                   "\xEF\xBB\xBF[Config]\nImp=0\nZR_MOSTTOTNFF=N\xC3\xA3o\n"},
         WriteCase{"LineBreakInValueStaysOnOneLine", "[Config]\n", "Config", "modorc", "a\r\nb",
-                  "[Config]\nmodorc=a  b\n"}),
+                  "[Config]\nmodorc=a  b\n"},
+        // A read takes in 2047 characters of it; a write of another key leaves all of it.
+        WriteCase{"KeepsA300KBValueOfAnotherKey", "[Config]\r\nobs=" + std::string(300 * 1024, 'x') + "\r\nImp=0\r\n",
+                  "Config", "Imp", "1", "[Config]\r\nobs=" + std::string(300 * 1024, 'x') + "\r\nImp=1\r\n"}),
     CaseName());
 
 // ---- Encoding and line ends across writes -----------------------------------------------------------------
@@ -578,6 +588,191 @@ TEST_F(IniTest, ParsedFileKeepsInStepWithWrites) {
                     << "step " << step << ", " << section.toStdString() << "/" << key.toStdString();
     }
 }
+
+// ---- Another program rewriting the file in place ------------------------------------------------------------
+
+// The ERP's file as the other program keeps it.
+const std::string kNorvoFile =
+    "[FB]\r\nDatabase=servidor:/dados/norvo.fdb\r\nUser=SYSDBA\r\n\r\n[Norvo]\r\nEmpresa=1\r\nTerminal=CAIXA 02\r\n"
+    "\r\n[Config]\r\nImp=0\r\n";
+
+// Another program that, 20 times a second, reads the whole file and writes it back where it stands: it
+// opens it for writing, which empties it, and only then writes its text (a program formats its lines
+// after opening the file, and may be put to sleep in between; here it sleeps 2 ms). It notes every file
+// it read that had lost a section of its own.
+class InPlaceRewriter {
+public:
+    explicit InPlaceRewriter(const QString& path) : path_(QFile::encodeName(path)), thread_([this] { run(); }) {}
+    ~InPlaceRewriter() { stop(); }
+
+    void stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    int rounds() const { return rounds_; }
+    int filesMissingASection() const { return missing_; }
+
+private:
+    void run() {
+        while (!stop_) {
+            std::string text;
+            {
+                const int fd = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
+                char buffer[4096];
+                ssize_t n = 0;
+                while (fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(n));
+                if (fd >= 0) ::close(fd);
+            }
+            if (text.find("[FB]") == std::string::npos || text.find("[Norvo]") == std::string::npos) ++missing_;
+            const int fd = ::open(path_.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (fd >= 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                const ssize_t written = ::write(fd, text.data(), text.size());
+                (void)written;
+                ::close(fd);
+            }
+            ++rounds_;
+            std::this_thread::sleep_for(std::chrono::milliseconds(48));
+        }
+    }
+
+    QByteArray path_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> rounds_{0}, missing_{0};
+    std::thread thread_;
+};
+
+// The program's store, which has read the file at start, as the program's has.
+std::unique_ptr<db::IniFile> storeThatReadIt(const QString& path) {
+    auto ini = std::make_unique<db::IniFile>(path);
+    EXPECT_EQ(ini->readString(QStringLiteral("FB"), QStringLiteral("User"), {}), QStringLiteral("SYSDBA"));
+    return ini;
+}
+
+// Reads that catch the file emptied by the other program's rewrite read it again, and never answer with
+// the defaults of a file that is not empty.
+TEST_F(IniTest, ReadsWhileAnotherProgramRewritesTheFileInPlace) {
+    putBytes(path(), kNorvoFile);
+    const std::unique_ptr<db::IniFile> store = storeThatReadIt(path());
+    db::IniFile& ini = *store;
+    InPlaceRewriter other(path());
+    int reads = 0, wrong = 0;
+    while (other.rounds() < 20 || reads < 150) {
+        ++reads;
+        if (ini.readString(QStringLiteral("FB"), QStringLiteral("Database"), QStringLiteral("<default>")) !=
+            QStringLiteral("servidor:/dados/norvo.fdb"))
+            ++wrong;
+    }
+    other.stop();
+    EXPECT_EQ(wrong, 0) << "of " << reads << " reads";
+}
+
+// Writes in a loop, as many "Salvar" in a row, while the other program rewrites the file: none of them
+// takes a file caught empty for the whole file, and none replaces the file by one made from what it no
+// longer holds, so the other program never finds a section of its own gone.
+TEST_F(IniTest, WritesWhileAnotherProgramRewritesTheFileInPlaceKeepEverySection) {
+    putBytes(path(), kNorvoFile);
+    const std::unique_ptr<db::IniFile> store = storeThatReadIt(path());
+    db::IniFile& ini = *store;
+    InPlaceRewriter other(path());
+    for (int round = 0; round < 150 || other.rounds() < 20; ++round) {
+        ini.writeString(QStringLiteral("Config"), QStringLiteral("leftmargin"), QString::number(round));
+        ini.writeString(QStringLiteral("Config"), QStringLiteral("ZR_MOD_Pedido"),
+                        round % 2 ? QStringLiteral("PDV") : QStringLiteral("Grande"));
+    }
+    other.stop();
+    EXPECT_EQ(other.filesMissingASection(), 0) << "of " << other.rounds() << " rewrites";
+
+    const std::string after = fileBytes(path());
+    for (const char* line : {"[FB]\r\nDatabase=servidor:/dados/norvo.fdb\r\nUser=SYSDBA\r\n",
+                             "[Norvo]\r\nEmpresa=1\r\nTerminal=CAIXA 02\r\n", "[Config]\r\nImp=0\r\n"})
+        EXPECT_NE(after.find(line), std::string::npos) << line << " is gone from:\n" << after;
+    // And the store still writes what it is given.
+    ini.writeString(QStringLiteral("Config"), QStringLiteral("leftmargin"), QStringLiteral("7"));
+    EXPECT_EQ(db::IniFile(path()).readString(QStringLiteral("Config"), QStringLiteral("leftmargin"), {}),
+              QStringLiteral("7"));
+}
+
+// ---- Attributes of the file ----------------------------------------------------------------------------------
+
+// A POSIX access list as the kernel keeps it in system.posix_acl_access: version 2, then each entry's tag,
+// permissions and id, little-endian, sorted by tag. This one also lets user 65534 read the file.
+std::string accessList() {
+    std::string acl;
+    auto put = [&acl](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i) acl += char((value >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);
+    const quint32 none = 0xFFFFFFFF;
+    const quint32 entries[][3] = {{0x01, 6, none}, {0x02, 4, 65534}, {0x04, 4, none}, {0x10, 4, none}, {0x20, 0, none}};
+    for (const auto& e : entries) {
+        put(e[0], 2);
+        put(e[1], 2);
+        put(e[2], 4);
+    }
+    return acl;
+}
+
+struct AttributeCase {
+    const char* name;
+    const char* attribute;
+    std::string value;
+};
+
+void PrintTo(const AttributeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IniAttributes : public testing::TestWithParam<AttributeCase> {
+protected:
+    // A folder whose file system keeps extended attributes: the temporary folder's, or else one in the
+    // build tree.
+    void SetUp() override {
+        for (const QString& base : {QDir::tempPath(), QStringLiteral(VESTREL_TEST_SCRATCH_DIR)}) {
+            QDir().mkpath(base);
+            auto dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/ini-XXXXXX"));
+            if (!dir->isValid()) continue;
+            const QByteArray probe = QFile::encodeName(dir->filePath(QStringLiteral("probe")));
+            putBytes(dir->filePath(QStringLiteral("probe")), "x");
+            const bool keepsThem = ::setxattr(probe.constData(), "user.probe", "1", 1, 0) == 0;
+            QFile::remove(dir->filePath(QStringLiteral("probe")));
+            if (keepsThem) {
+                dir_ = std::move(dir);
+                return;
+            }
+        }
+        FAIL() << "no folder here keeps extended attributes";
+    }
+
+    QString path() const { return dir_->filePath(QStringLiteral("norvo.ini")); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// The file keeps its access list and its attributes through a write, which therefore goes into the file
+// itself: a new file in its place would have neither.
+TEST_P(IniAttributes, AreKeptThroughAWrite) {
+    const AttributeCase& c = GetParam();
+    putBytes(path(), "[FB]\nDatabase=x\n\n[Config]\nImp=0\n");
+    const QByteArray name = QFile::encodeName(path());
+    ASSERT_EQ(::setxattr(name.constData(), c.attribute, c.value.data(), c.value.size(), 0), 0) << std::strerror(errno);
+    const ino_t inode = statOf(path()).st_ino;
+
+    db::IniFile(path()).writeBool(QStringLiteral("Config"), QStringLiteral("Imp"), true);
+
+    EXPECT_EQ(fileBytes(path()), "[FB]\nDatabase=x\n\n[Config]\nImp=1\n");
+    std::string kept(c.value.size() + 16, '\0');
+    const ssize_t size = ::getxattr(name.constData(), c.attribute, kept.data(), kept.size());
+    ASSERT_GE(size, 0) << c.attribute << " is gone";
+    kept.resize(std::size_t(size));
+    EXPECT_EQ(kept, c.value);
+    EXPECT_EQ(statOf(path()).st_ino, inode);
+}
+
+INSTANTIATE_TEST_SUITE_P(File, IniAttributes,
+                         testing::Values(AttributeCase{"UserAttribute", "user.origem", "norvo"},
+                                         AttributeCase{"AccessList", "system.posix_acl_access", accessList()}),
+                         CaseName());
 
 TEST_F(IniTest, AFileThatGoesAwayReadsDefaults) {
     putBytes(path(), "[Config]\nmodorc=PDV\n");

@@ -26,24 +26,6 @@
 
 namespace {
 
-// Every key "Salvar" writes, in the order it writes them, with what a dialog over no file shows.
-const char* const kSemArquivo =
-    "[Config]\n"
-    "ZR_MOD_Pedido=\n"
-    "ZR_DUPLICA_PAGINA_PEDIDO=\n"
-    "ZR_MOD_TEL_CONT=\n"
-    "ZR_MOSTTOTNFF=\n"
-    "ZR_MOSAPTOTAL=\n"
-    "leftmargin=10\n"
-    "rightmargin=10\n"
-    "modorc=\n"
-    "MAT_LEFT_MARGIN=4\n"
-    "MAT_RIGHT_MARGIN=5\n"
-    "MAT_TOP_MARGIN=5\n"
-    "MAT_BOTTOM_MARGIN=10\n"
-    "MAT_PAPER_HEIGHT=150\n"
-    "MAT_FONT_SIZE=9\n";
-
 class Dialogo : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(pasta_.isValid()); }
@@ -88,7 +70,7 @@ protected:
 
 // ---- Loading and saving ---------------------------------------------------------------------------------
 
-TEST_F(Dialogo, WithoutASettingsFileShowsTheDefaultsAndSalvarCreatesTheSection) {
+TEST_F(Dialogo, WithoutASettingsFileShowsTheDefaultsAndSalvarWritesOnlyWhatChanged) {
     settings::TfrmConfig& d = abrir();
     for (QComboBox* c : {d.cpedido, d.corcamento, d.cduplica, d.ccontrato, d.ctotalnota, d.ctotaljuros}) {
         EXPECT_EQ(c->currentIndex(), -1) << c->objectName().toStdString();
@@ -102,9 +84,21 @@ TEST_F(Dialogo, WithoutASettingsFileShowsTheDefaultsAndSalvarCreatesTheSection) 
     EXPECT_EQ(matricial, (QStringList{"4", "5", "5", "10", "150", "9"}));
     EXPECT_FALSE(QFile::exists(caminho())) << "opening must not create the file";
 
+    d.cpedido->setCurrentIndex(d.cpedido->findText(QStringLiteral("PDV")));
+    d.edtMatTamanhoFonte->setText(QStringLiteral("10"));
     salvar();
-    EXPECT_EQ(conteudo(), kSemArquivo);
+    EXPECT_EQ(conteudo(), "[Config]\nZR_MOD_Pedido=PDV\nMAT_FONT_SIZE=10\n");
     EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(erros_.isEmpty());
+}
+
+// Nothing changed, nothing written: not even a file to hold the defaults the dialog shows.
+TEST_F(Dialogo, SalvarWithNothingChangedCreatesNoFile) {
+    settings::TfrmConfig& d = abrir();
+    salvar();
+    EXPECT_FALSE(QFile::exists(caminho()));
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_TRUE(erros_.isEmpty());
 }
 
@@ -123,7 +117,8 @@ void PrintTo(const CasoChave& c, std::ostream* os) {
 
 class ChaveSalva : public Dialogo, public testing::WithParamInterface<CasoChave> {};
 
-// What each stored text shows, and what "Salvar" makes of it, every other line left as it was.
+// What each stored text shows, and what a "Salvar" that changed nothing makes of it, every other line left
+// as it was. A list shows a stored text it does not offer as an item of its own, and keeps it.
 TEST_P(ChaveSalva, ShowsItAndWritesBackWhatItShows) {
     const CasoChave& c = GetParam();
     escrever(std::string("[Config]\r\nImp=1\r\n") + c.chave + "=" + c.salvo + "\r\n; fim\r\n");
@@ -148,30 +143,104 @@ INSTANTIATE_TEST_SUITE_P(
                               "N\xC3\xA3o"},
                     CasoChave{"ModelInOtherCase", "ZR_MOD_Pedido", "matricial lx-350", "cpedido", "Matricial LX-350",
                               "Matricial LX-350"},
-                    CasoChave{"ModelNotAmongTheItems", "ZR_MOD_Pedido", "Grande", "cpedido", "", ""},
-                    CasoChave{"OrderModelNotAQuoteModel", "modorc", "Pequeno", "corcamento", "", ""},
+                    CasoChave{"ModelNotAmongTheItems", "ZR_MOD_Pedido", "Grande", "cpedido", "Grande", "Grande"},
+                    CasoChave{"OrderModelNotAQuoteModel", "modorc", "Pequeno", "corcamento", "Pequeno", "Pequeno"},
                     CasoChave{"QuoteModel", "modorc", "1/4", "corcamento", "1/4", "1/4"},
-                    CasoChave{"ContractIsSimOrNao", "ZR_MOD_TEL_CONT", "S", "ccontrato", "", ""},
+                    CasoChave{"ContractLetterS", "ZR_MOD_TEL_CONT", "S", "ccontrato", "S", "S"},
                     CasoChave{"EmptyMarginStaysEmpty", "leftmargin", "", "margemEsquerda", "", ""},
                     CasoChave{"MarginAsStored", "rightmargin", "7,5", "margemDireita", "7,5", "7,5"},
                     CasoChave{"NoNumberAsStored", "MAT_FONT_SIZE", "grande", "edtMatTamanhoFonte", "grande", "grande"}),
     [](const testing::TestParamInfo<CasoChave>& caso) { return std::string(caso.param.nome); });
 
-// Every key is written even when nothing changed: those missing come in at the end of the section in the
-// order of writing; edit boxes go as typed, blanks and all.
-TEST_F(Dialogo, SalvarWritesAllFourteenKeysInOrder) {
+// Only the keys whose fields changed are written, in the dialog's order: a changed key keeps its line, a new
+// one comes in at the end of the section; edit boxes go as typed, blanks and all. A key the other program
+// wrote while the dialog was open, in a field left alone, keeps what that program wrote.
+TEST_F(Dialogo, SalvarWritesOnlyTheChangedKeys) {
     escrever(
-        "[FB]\r\nDatabase=/dados/norvo.fdb\r\n\r\n[Config]\r\nImp=1\r\nmodorc=PDV\r\nZR_MOSTTOTNFF=Sim\r\n\r\n"
-        "[Outra]\r\nk=v\r\n");
+        "[FB]\r\nDatabase=/dados/norvo.fdb\r\n\r\n[Config]\r\nImp=1\r\nmodorc=PDV\r\nZR_MOSTTOTNFF=Sim\r\n"
+        "leftmargin = 10 \r\n\r\n[Outra]\r\nk=v\r\n");
     settings::TfrmConfig& d = abrir();
     d.edtMatAlturaPapel->setText(QStringLiteral(" 140,5 "));
+    d.ctotalnota->setCurrentIndex(d.ctotalnota->findText(QStringLiteral("N\u00e3o")));
+    d.cpedido->setCurrentIndex(d.cpedido->findText(QStringLiteral("Ag")));
+    // Meanwhile the ERP rewrites the file with another quote model.
+    escrever(
+        "[FB]\r\nDatabase=/dados/norvo.fdb\r\n\r\n[Config]\r\nImp=1\r\nmodorc=1/4\r\nZR_MOSTTOTNFF=Sim\r\n"
+        "leftmargin = 10 \r\n\r\n[Outra]\r\nk=v\r\n");
     salvar();
     EXPECT_EQ(conteudo(),
-              "[FB]\r\nDatabase=/dados/norvo.fdb\r\n\r\n[Config]\r\nImp=1\r\nmodorc=PDV\r\nZR_MOSTTOTNFF=Sim\r\n"
-              "ZR_MOD_Pedido=\r\nZR_DUPLICA_PAGINA_PEDIDO=\r\nZR_MOD_TEL_CONT=\r\nZR_MOSAPTOTAL=\r\n"
-              "leftmargin=10\r\nrightmargin=10\r\nMAT_LEFT_MARGIN=4\r\nMAT_RIGHT_MARGIN=5\r\nMAT_TOP_MARGIN=5\r\n"
-              "MAT_BOTTOM_MARGIN=10\r\nMAT_PAPER_HEIGHT= 140,5 \r\nMAT_FONT_SIZE=9\r\n\r\n[Outra]\r\nk=v\r\n");
+              "[FB]\r\nDatabase=/dados/norvo.fdb\r\n\r\n[Config]\r\nImp=1\r\nmodorc=1/4\r\nZR_MOSTTOTNFF=N\xE3o\r\n"
+              "leftmargin = 10 \r\nZR_MOD_Pedido=Ag\r\nMAT_PAPER_HEIGHT= 140,5 \r\n\r\n[Outra]\r\nk=v\r\n");
     EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(erros_.isEmpty());
+}
+
+// A stored value a list does not offer (one the print accepts from the file, or one typed by hand) shows
+// as an extra item after the offered ones and stays stored through a "Salvar" that changed another field;
+// so does a value longer than a read takes in.
+struct CasoPreservado {
+    const char* nome;
+    const char* chave;
+    std::string salvo;
+    const char* objeto;
+};
+
+void PrintTo(const CasoPreservado& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class ValorPreservado : public Dialogo, public testing::WithParamInterface<CasoPreservado> {};
+
+TEST_P(ValorPreservado, SurvivesASalvarThatChangedAnotherField) {
+    const CasoPreservado& c = GetParam();
+    const std::string antes = "[FB]\r\nDatabase=x\r\n\r\n[Config]\r\n" + std::string(c.chave) + "=" + c.salvo +
+                              "\r\nleftmargin=10\r\n\r\n[Norvo]\r\nk=v\r\n";
+    escrever(antes);
+    settings::TfrmConfig& d = abrir();
+    QWidget* controle = d.findChild<QWidget*>(QLatin1String(c.objeto));
+    ASSERT_NE(controle, nullptr);
+    const QString lido = QString::fromStdString(c.salvo).left(2047);
+    if (auto* combo = qobject_cast<QComboBox*>(controle)) {
+        const int oferecidos = combo == d.cpedido ? 11 : combo == d.corcamento ? 6 : 2;
+        ASSERT_EQ(combo->count(), oferecidos + 1);
+        EXPECT_EQ(combo->currentIndex(), oferecidos);
+        EXPECT_EQ(combo->currentText(), lido);
+    } else {
+        EXPECT_EQ(qobject_cast<QLineEdit*>(controle)->text(), lido);
+    }
+
+    d.margemEsquerda->setFocus();
+    d.margemEsquerda->selectAll();
+    QTest::keyClicks(d.margemEsquerda, QStringLiteral("12"));
+    salvar();
+    std::string esperado = antes;
+    esperado.replace(esperado.find("leftmargin=10"), 13, "leftmargin=12");
+    EXPECT_EQ(conteudo(), esperado);
+    EXPECT_TRUE(erros_.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Config, ValorPreservado,
+    testing::Values(CasoPreservado{"OrderModelTheListLacks", "ZR_MOD_Pedido", "Grande", "cpedido"},
+                    CasoPreservado{"QuoteModelTheListLacks", "modorc", "Pequeno", "corcamento"},
+                    CasoPreservado{"ContractLetterS", "ZR_MOD_TEL_CONT", "S", "ccontrato"},
+                    CasoPreservado{"DuplicateLetterS", "ZR_DUPLICA_PAGINA_PEDIDO", "S", "cduplica"},
+                    CasoPreservado{"TotalWithoutAccent", "ZR_MOSTTOTNFF", "Nao", "ctotalnota"},
+                    CasoPreservado{"InterestTotalAsNumber", "ZR_MOSAPTOTAL", "1", "ctotaljuros"},
+                    CasoPreservado{"ValueOf300KB", "MAT_PAPER_HEIGHT", std::string(300 * 1024, '7'),
+                                   "edtMatAlturaPapel"}),
+    [](const testing::TestParamInfo<CasoPreservado>& caso) { return std::string(caso.param.nome); });
+
+// The extra item is a choice like the others: picking an offered one replaces the stored value, and
+// picking it back writes nothing.
+TEST_F(Dialogo, PickingAnOfferedItemReplacesAValueTheListLacks) {
+    escrever("[Config]\nZR_MOD_Pedido=Grande\nZR_MOD_TEL_CONT=S\n");
+    settings::TfrmConfig& d = abrir();
+    d.cpedido->setCurrentIndex(d.cpedido->findText(QStringLiteral("PDV")));
+    d.ccontrato->setCurrentIndex(d.ccontrato->findText(QStringLiteral("Sim")));
+    d.ccontrato->setCurrentIndex(d.ccontrato->findText(QStringLiteral("S"), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    salvar();
+    EXPECT_EQ(conteudo(), "[Config]\nZR_MOD_Pedido=PDV\nZR_MOD_TEL_CONT=S\n");
 }
 
 // ---- Leaving without saving -----------------------------------------------------------------------------
