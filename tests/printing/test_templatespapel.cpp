@@ -8,13 +8,13 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <memory>
 #include <optional>
 
+#include "folhasimpressas.h"
 #include "modelosenviados.h"
 #include "printing/acrescimos.h"
 #include "printing/valorporextenso.h"
@@ -27,6 +27,11 @@
 namespace {
 
 using testutil::CasoModelo;
+using testutil::dispositivo96;
+using testutil::folhasDoPdf;
+using testutil::lerParcelas;
+using testutil::Parcelas;
+using testutil::tinta;
 using testutil::TabelaMemoria;
 
 const QLocale kPtBr(QLocale::Portuguese, QLocale::Brazil);
@@ -444,58 +449,6 @@ protected:
 
 // ---------------------------------------------------------------- totals on paper
 
-// The text of each sheet of a PDF, laid out as on paper.
-QStringList folhasDoPdf(const QString& arquivo) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", arquivo, "-"});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    QStringList folhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
-    if (!folhas.isEmpty() && folhas.last().trimmed().isEmpty()) folhas.removeLast();
-    return folhas;
-}
-
-struct Parcelas {
-    std::optional<qint64> produtos, frete, seguro, despesas, desconto, total;
-};
-
-qint64 centavos(QString texto) {
-    texto.remove(u'.').replace(u',', u'.');
-    return qRound64(texto.toDouble() * 100);
-}
-
-// Reads the amounts of the totals block: a line whose last column is an amount and whose column before
-// it names what the amount is.
-Parcelas lerParcelas(const QString& folha, QStringList& erros) {
-    static const QRegularExpression colunas(QStringLiteral("\\s{2,}"));
-    static const QRegularExpression valor(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
-    Parcelas p;
-    for (const QString& linha : folha.split(u'\n')) {
-        const QStringList partes = linha.trimmed().split(colunas, Qt::SkipEmptyParts);
-        if (partes.size() < 2) continue;
-        QString ultimo = partes.last();
-        if (!valor.match(ultimo).hasMatch()) continue;
-        const QString rotulo = partes.at(partes.size() - 2).toLower();
-        std::optional<qint64>* destino = nullptr;
-        if (rotulo.contains(QLatin1String("produtos")))
-            destino = &p.produtos;
-        else if (rotulo.startsWith(QLatin1String("frete")))
-            destino = &p.frete;
-        else if (rotulo.startsWith(QLatin1String("seguro")))
-            destino = &p.seguro;
-        else if (rotulo.contains(QLatin1String("despesas")))
-            destino = &p.despesas;
-        else if (rotulo.startsWith(QLatin1String("desconto")))
-            destino = &p.desconto;
-        else if (rotulo.startsWith(QLatin1String("total")) && !rotulo.contains(QLatin1String("prazo")) &&
-                 !rotulo.contains(QLatin1String("parcelas")))
-            destino = &p.total;
-        if (destino == nullptr) continue;
-        if (destino->has_value()) erros << "twice on one sheet: " + linha.trimmed();
-        *destino = centavos(ultimo);
-    }
-    return p;
-}
-
 TEST_P(ModeloNoPapelTest, PrintedAmountsAddUpToTheTotal) {
     const Documento d = documentoComAcrescimos();
     preparar(d);
@@ -541,17 +494,6 @@ TEST_P(ModeloNoPapelTest, PrintedAmountsAddUpToTheTotal) {
 // Texts that a template cuts on purpose, as "file:object".
 const QSet<QString> kCortesDeliberados = {};
 
-const QImage& dispositivo96() {
-    static const QImage d = [] {
-        QImage img(1, 1, QImage::Format_RGB32);
-        const int pontosPorMetro = int(96.0 / 0.0254 + 0.5);
-        img.setDotsPerMeterX(pontosPorMetro);
-        img.setDotsPerMeterY(pontosPorMetro);
-        return img;
-    }();
-    return d;
-}
-
 // Why `t` does not fit its box, or nothing. The painter cuts a text at its box; a line may reach into
 // the bottom padding, as it does there.
 QString corte(const report::TextItem& t) {
@@ -580,13 +522,6 @@ TEST_P(ModeloNoPapelTest, LongestValuesFitTheirBoxes) {
         }
     }
     EXPECT_TRUE(cortados.isEmpty()) << cortados.join('\n').toStdString();
-}
-
-// Where the ink of `t` lies on its sheet: its lines within its box, as the painter places them.
-QRectF tinta(const report::TextItem& t) {
-    const QFontMetricsF fm(t.font, &dispositivo96());
-    const QRectF dentro = t.rect.adjusted(t.gapX, t.gapY, -t.gapX, -t.gapY);
-    return fm.boundingRect(dentro, report::textFlags(t.alignment, t.wordWrap), t.text).intersected(t.rect);
 }
 
 TEST_P(ModeloNoPapelTest, LongestValuesRunIntoNoOtherText) {
