@@ -66,6 +66,19 @@ const QImage& dispositivo96() {
     return d;
 }
 
+QString corte(const report::TextItem& t) {
+    if (t.text.isEmpty()) return {};
+    const QFontMetricsF fm(t.font, &dispositivo96());
+    const double largura = t.rect.width() - 2 * t.gapX;
+    const QRectF precisa = fm.boundingRect(QRectF(0, 0, std::max(largura, 1.0), 1.0e6),
+                                           report::textFlags(t.alignment, t.wordWrap), t.text);
+    if (precisa.width() > largura + 0.5)
+        return QStringLiteral("%1 px wide in %2 px").arg(precisa.width(), 0, 'f', 1).arg(largura, 0, 'f', 1);
+    if (precisa.height() > t.rect.height() - t.gapY + 0.5)
+        return QStringLiteral("%1 px tall in %2 px").arg(precisa.height(), 0, 'f', 1).arg(t.rect.height(), 0, 'f', 1);
+    return {};
+}
+
 QRectF tinta(const report::TextItem& t) {
     const QFontMetricsF fm(t.font, &dispositivo96());
     const QRectF dentro = t.rect.adjusted(t.gapX, t.gapY, -t.gapX, -t.gapY);

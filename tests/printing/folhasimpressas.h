@@ -30,6 +30,10 @@ qint64 centavos(QString texto);
 // A device of 96 dots an inch, the unit of prepared pages, for measuring text as the painter does.
 const QImage& dispositivo96();
 
+// Why `t` does not fit its box, or nothing. The painter cuts a text at its box; a line may reach into
+// the bottom padding, as it does there.
+QString corte(const report::TextItem& t);
+
 // Where the ink of `t` lies on its sheet: its lines within its box, as the painter places them.
 QRectF tinta(const report::TextItem& t);
 

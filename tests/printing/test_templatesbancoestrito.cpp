@@ -17,8 +17,11 @@
 #include "db/inifile.h"
 #include "db/transaction.h"
 #include "folhasimpressas.h"
+#include "indexing/consultasindices.h"
+#include "indexing/indices.h"
 #include "modelosenviados.h"
 #include "printing/dadosrelatorio.h"
+#include "printing/fonterelatorio.h"
 #include "printing/impressao.h"
 #include "printing/saidarelatorio.h"
 #include "printingtestutil.h"
@@ -233,5 +236,79 @@ INSTANTIATE_TEST_SUITE_P(
         CasoEstrito{"OrMatricialLx350", "frelOrcMatricialLX350.fr3", P{{"modorc", "Matricial LX-350"}}},
         CasoEstrito{"OrQuarto", "orc1x4.fr3", P{{"modorc", "1/4"}}}),
     testutil::NomeDoCaso());
+
+// ---------------------------------------------------------------- the index print
+
+struct CasoIndice {
+    const char* nome;
+    qint64 id;
+    int itens;
+};
+
+inline void PrintTo(const CasoIndice& caso, std::ostream* os) {
+    *os << caso.nome;
+}
+
+class IndiceNoBancoEstrito : public testing::TestWithParam<CasoIndice> {
+protected:
+    static void SetUpTestSuite() { testutil::garantirAplicacaoGui(); }
+
+    // Prints the index as "Imprimir" of the "Indexados" tab does.
+    void SetUp() override {
+        banco_.configure({testsupport::freshStrictNorvoDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+        relatorio_.setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        dados_.registrar(relatorio_);
+        relatorio_.registerDataSource(QStringLiteral("frxdbindexados"), &frxdbindexados_);
+        FDQuery1_.setSql(QString::fromUtf8(indexing::kSqlIndices));
+        FDQuery1_.open();
+        ASSERT_TRUE(FDQuery1_.locate(QStringLiteral("ID"), GetParam().id));
+        FDQuery3_.setSql(QString::fromUtf8(indexing::kSqlImpressaoIndice));
+        indexing::carregarImpressaoIndice(FDQuery3_, FDQuery1_, relatorio_, QStringLiteral(VESTREL_REL_DIR));
+        relatorio_.prepare();
+        QDir().mkpath(QStringLiteral(VESTREL_TEMPLATE_PDF_DIR "/estrito"));
+        report::PdfOutput pdf(QStringLiteral(VESTREL_TEMPLATE_PDF_DIR "/estrito/frelindexgeral-%1.pdf").arg(GetParam().id));
+        relatorio_.print(pdf);
+    }
+
+    db::Connection banco_;
+    db::Transaction tr_{banco_, db::Transaction::Kind::ReadCommittedNoWait};
+    db::DataSet FDQuery1_{tr_};
+    db::DataSet FDQuery3_{tr_};
+    printing::FonteRelatorio frxdbindexados_{FDQuery3_};
+    printing::DadosRelatorio dados_{tr_};
+    report::Report relatorio_;
+};
+
+// A description of a hundred characters, a product name of 119 and an 18-digit bar code print whole, each
+// line of the list keeps its rule under every column however tall its name grows, and the count of lines
+// counts the index's own.
+TEST_P(IndiceNoBancoEstrito, PrintsEveryValueWholeAndCountsItsLines) {
+    EXPECT_TRUE(relatorio_.messages().isEmpty()) << relatorio_.messages().join('\n').toStdString();
+    ASSERT_FALSE(relatorio_.preparedPages().empty());
+    int linhas = 0;
+    QString itensListados;
+    for (const report::PreparedPage& folha : relatorio_.preparedPages()) {
+        QMap<double, QList<const report::TextItem*>> linhasDaLista;
+        for (const report::TextItem* t : folha.texts()) {
+            EXPECT_TRUE(testutil::corte(*t).isEmpty())
+                << t->objectName.toStdString() << " \"" << t->text.toStdString() << "\": " << testutil::corte(*t).toStdString();
+            if (t->bandName == QLatin1String("MasterData1")) linhasDaLista[t->rect.top()] << t;
+            if (t->objectName == QLatin1String("MemoLinhas")) itensListados = t->text;
+        }
+        for (const QList<const report::TextItem*>& celulas : std::as_const(linhasDaLista)) {
+            ++linhas;
+            for (const report::TextItem* c : celulas)
+                EXPECT_DOUBLE_EQ(c->rect.bottom(), celulas.first()->rect.bottom()) << c->objectName.toStdString();
+        }
+        const QStringList sem = testutil::rotulosSemValor(folha);
+        EXPECT_TRUE(sem.isEmpty()) << sem.join('\n').toStdString();
+    }
+    EXPECT_EQ(linhas, GetParam().itens);
+    EXPECT_EQ(itensListados, QString::number(GetParam().itens));
+}
+
+INSTANTIATE_TEST_SUITE_P(Indexes, IndiceNoBancoEstrito,
+                         testing::Values(CasoIndice{"WithLongValues", 1, 3}, CasoIndice{"WithoutItems", 2, 0}),
+                         testutil::NomeDoCaso());
 
 }  // namespace

@@ -27,6 +27,7 @@
 namespace {
 
 using testutil::CasoModelo;
+using testutil::corte;
 using testutil::dispositivo96;
 using testutil::folhasDoPdf;
 using testutil::lerParcelas;
@@ -493,21 +494,6 @@ TEST_P(ModeloNoPapelTest, PrintedAmountsAddUpToTheTotal) {
 
 // Texts that a template cuts on purpose, as "file:object".
 const QSet<QString> kCortesDeliberados = {};
-
-// Why `t` does not fit its box, or nothing. The painter cuts a text at its box; a line may reach into
-// the bottom padding, as it does there.
-QString corte(const report::TextItem& t) {
-    if (t.text.isEmpty()) return {};
-    const QFontMetricsF fm(t.font, &dispositivo96());
-    const double largura = t.rect.width() - 2 * t.gapX;
-    const QRectF precisa = fm.boundingRect(QRectF(0, 0, std::max(largura, 1.0), 1.0e6),
-                                           report::textFlags(t.alignment, t.wordWrap), t.text);
-    if (precisa.width() > largura + 0.5)
-        return QStringLiteral("%1 px wide in %2 px").arg(precisa.width(), 0, 'f', 1).arg(largura, 0, 'f', 1);
-    if (precisa.height() > t.rect.height() - t.gapY + 0.5)
-        return QStringLiteral("%1 px tall in %2 px").arg(precisa.height(), 0, 'f', 1).arg(t.rect.height(), 0, 'f', 1);
-    return {};
-}
 
 TEST_P(ModeloNoPapelTest, LongestValuesFitTheirBoxes) {
     preparar(documentoLongo());
