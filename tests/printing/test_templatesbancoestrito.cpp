@@ -48,6 +48,11 @@ bool ehOrcamento(const CasoEstrito& c) {
     return false;
 }
 
+// The columns that templates read although the program's statements do not name them; each template
+// that reads one prints something sound without it.
+const QSet<QString> kAlemDasConsultas = {"fRelNfSaida.OBS_NF", "fRelNfSaida.QTD_NFVLOTE", "fRelDbOrc.OBSERVACAO",
+                                         "fRelDbOrc.QTD_PEDVLOTE"};
+
 // The documents of the strict database (tests/fixtures/norvo-strict/README.md).
 const QList<qint64> kVendas = {10, 11, 12, 13, 14};
 const QList<qint64> kOrcamentos = {20, 21, 22};
@@ -160,8 +165,11 @@ TEST_P(TemplateNoBancoEstrito, PrintsEveryDocumentWholeAndConsistent) {
         if (HasFatalFailure()) return;
         ASSERT_FALSE(folhas_.paginas.empty());
 
-        // No expression fails; the columns this database lacks are only read as Null.
+        // No expression fails, and what this database lacks is only what a template knowingly reads
+        // beyond the program's statements, with a fallback of its own.
         EXPECT_TRUE(folhas_.mensagens.isEmpty()) << folhas_.mensagens.join('\n').toStdString();
+        for (const QString& nota : folhas_.diagnosticos)
+            EXPECT_TRUE(kAlemDasConsultas.contains(nota.section(QLatin1Char(':'), 0, 0))) << nota.toStdString();
 
         // A check list shows each item's quantity once: per lot where the lots' quantities can be read,
         // otherwise the item's own quantity on the item's line.
@@ -283,7 +291,7 @@ protected:
 // line of the list keeps its rule under every column however tall its name grows, and the count of lines
 // counts the index's own.
 TEST_P(IndiceNoBancoEstrito, PrintsEveryValueWholeAndCountsItsLines) {
-    EXPECT_TRUE(relatorio_.messages().isEmpty()) << relatorio_.messages().join('\n').toStdString();
+    EXPECT_TRUE(relatorio_.diagnostics().isEmpty()) << relatorio_.diagnostics().join('\n').toStdString();
     ASSERT_FALSE(relatorio_.preparedPages().empty());
     int linhas = 0;
     QString itensListados;
