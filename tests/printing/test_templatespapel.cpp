@@ -349,6 +349,25 @@ Documento documentoVazio() {
     return d;
 }
 
+// The same rows without the named columns, as another shop's database gives them.
+std::unique_ptr<TabelaMemoria> semColunas(const TabelaMemoria& t, const QStringList& ausentes) {
+    QStringList campos;
+    QList<int> ficam;
+    const QStringList todos = t.fieldNames();
+    for (int k = 0; k < todos.size(); ++k) {
+        if (ausentes.contains(todos[k])) continue;
+        campos << todos[k];
+        ficam << k;
+    }
+    QList<QVariantList> linhas;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        QVariantList l;
+        for (int k : ficam) l << t.value(r, k);
+        linhas << l;
+    }
+    return std::make_unique<TabelaMemoria>(campos, linhas);
+}
+
 // ---------------------------------------------------------------- preparing a template
 
 QString formatar(qint64 centavos) {
@@ -363,6 +382,7 @@ protected:
     void preparar(const Documento& d) {
         const CasoModelo& caso = GetParam();
         documento_ = caso.orcamento ? linhasOrcamento(d) : linhasVenda(d);
+        if (!ausentes_.isEmpty()) documento_ = semColunas(*documento_, ausentes_);
         emitente_ = std::make_unique<TabelaMemoria>(
             QStringList{"NOME", "ENDERECO", "CGC", "CIDADE", "LOGO", "COMERCIAL", "CELULAR", "EMAIL", "CONTEUDO"},
             QList<QVariantList>{{d.emitente.nome, d.emitente.endereco, d.emitente.cgc, d.emitente.cidade,
@@ -446,6 +466,7 @@ protected:
 
     report::Report relatorio_;
     std::unique_ptr<TabelaMemoria> documento_, emitente_, formaPag_, parcSai_, receber_;
+    QStringList ausentes_;  // columns of the document query that this shop's database lacks
 };
 
 // ---------------------------------------------------------------- totals on paper
@@ -489,6 +510,65 @@ TEST_P(ModeloNoPapelTest, PrintedAmountsAddUpToTheTotal) {
     }
     EXPECT_EQ(comTotal, GetParam().vias);
 }
+
+// An order's amounts come from its lines and its total, whatever the order view means by its products.
+class OrcamentoNoPapelTest : public ModeloNoPapelTest {
+protected:
+    // The totals block of every sheet that prints a total.
+    QList<Parcelas> totais(const QString& nome) {
+        QList<Parcelas> blocos;
+        for (const QString& folha : folhasDoPdf(pdf(nome))) {
+            QStringList erros;
+            const Parcelas p = lerParcelas(folha, erros);
+            EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+            if (p.total) blocos << p;
+        }
+        EXPECT_FALSE(blocos.isEmpty()) << "no total printed";
+        return blocos;
+    }
+};
+
+// A discount on the whole order, beyond its lines' own, leaves the total under the lines: it prints with
+// the lines' discounts, and the amounts still add up.
+TEST_P(OrcamentoNoPapelTest, ADiscountOnTheWholeOrderJoinsTheLinesDiscounts) {
+    Documento d = documentoComAcrescimos();
+    d.freteDoPedido = -1000;
+    preparar(d);
+    for (const Parcelas& p : totais("desconto-geral")) {
+        // 2 x 150,00 + 3 x 12,50 + 1.200,00; lines' discounts 5,00 and 11,50, and 10,00 off the order.
+        EXPECT_EQ(p.produtos, 153750);
+        EXPECT_FALSE(p.frete.has_value());
+        EXPECT_EQ(p.desconto, 2650);
+        EXPECT_EQ(p.total, 151100);
+    }
+}
+
+// Lines that carry no amounts under the names the templates read still print, and so does the order's
+// total, alone: no products line of nothing, no freight made of the whole total.
+TEST_P(OrcamentoNoPapelTest, LinesWithoutTheirAmountsPrintTheTotalAlone) {
+    ausentes_ = {"QTD_ITEM", "VLR_UNIT", "VLR_DESC", "VLR_TOTAL"};
+    const Documento d = documentoComAcrescimos();
+    preparar(d);
+    QString textos;
+    for (const report::PreparedPage& folha : relatorio_.preparedPages())
+        for (const report::TextItem* t : folha.texts()) textos += t->text + u'\n';
+    EXPECT_TRUE(textos.contains("FURADEIRA DE IMPACTO 650W 220V")) << textos.toStdString();
+    for (const Parcelas& p : totais("linhas-sem-valores")) {
+        EXPECT_FALSE(p.produtos.has_value());
+        EXPECT_FALSE(p.frete.has_value());
+        EXPECT_FALSE(p.desconto.has_value());
+        EXPECT_EQ(p.total, totalDe(d));
+    }
+}
+
+std::vector<CasoModelo> orcamentos() {
+    std::vector<CasoModelo> escolhidos;
+    for (const CasoModelo& caso : testutil::kModelos)
+        if (caso.orcamento) escolhidos.push_back(caso);
+    return escolhidos;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, OrcamentoNoPapelTest, ::testing::ValuesIn(orcamentos()), testutil::NomeDoCaso());
 
 // ---------------------------------------------------------------- texts within their boxes
 
