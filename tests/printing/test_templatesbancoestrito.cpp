@@ -53,6 +53,15 @@ bool ehOrcamento(const CasoEstrito& c) {
 const QSet<QString> kAlemDasConsultas = {"fRelNfSaida.OBS_NF", "fRelNfSaida.QTD_NFVLOTE", "fRelDbOrc.OBSERVACAO",
                                          "fRelDbOrc.QTD_PEDVLOTE"};
 
+// The engine's notes of fields a data set lacks ("fRelNfSaida.OBS_NF: no such field, read as Null"), out of
+// everything it has to say of a preparation.
+QStringList faltantes(const QStringList& diagnosticos) {
+    QStringList notas;
+    for (const QString& nota : diagnosticos)
+        if (nota.contains(QLatin1String(": no such field"))) notas << nota;
+    return notas;
+}
+
 // The documents of the strict database (tests/fixtures/norvo-strict/README.md).
 const QList<qint64> kVendas = {10, 11, 12, 13, 14};
 const QList<qint64> kOrcamentos = {20, 21, 22};
@@ -168,7 +177,7 @@ TEST_P(TemplateNoBancoEstrito, PrintsEveryDocumentWholeAndConsistent) {
         // No expression fails, and what this database lacks is only what a template knowingly reads
         // beyond the program's statements, with a fallback of its own.
         EXPECT_TRUE(folhas_.mensagens.isEmpty()) << folhas_.mensagens.join('\n').toStdString();
-        for (const QString& nota : folhas_.diagnosticos)
+        for (const QString& nota : faltantes(folhas_.diagnosticos))
             EXPECT_TRUE(kAlemDasConsultas.contains(nota.section(QLatin1Char(':'), 0, 0))) << nota.toStdString();
 
         // A check list shows each item's quantity once: per lot where the lots' quantities can be read,
@@ -291,7 +300,8 @@ protected:
 // line of the list keeps its rule under every column however tall its name grows, and the count of lines
 // counts the index's own.
 TEST_P(IndiceNoBancoEstrito, PrintsEveryValueWholeAndCountsItsLines) {
-    EXPECT_TRUE(relatorio_.diagnostics().isEmpty()) << relatorio_.diagnostics().join('\n').toStdString();
+    EXPECT_TRUE(relatorio_.messages().isEmpty()) << relatorio_.messages().join('\n').toStdString();
+    EXPECT_TRUE(faltantes(relatorio_.diagnostics()).isEmpty()) << relatorio_.diagnostics().join('\n').toStdString();
     ASSERT_FALSE(relatorio_.preparedPages().empty());
     int linhas = 0;
     QString itensListados;
