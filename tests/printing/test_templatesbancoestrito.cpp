@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -66,7 +65,7 @@ QStringList faltantes(const QStringList& diagnosticos) {
 const QList<qint64> kVendas = {10, 11, 12, 13, 14};
 const QList<qint64> kOrcamentos = {20, 21, 22};
 
-// What a preparation left: its sheets, its messages, and the PDF it was written to.
+// What a preparation left, its sheets and what the engine said of it; the sheets go to the PDF it is given.
 class Folhas : public printing::SaidaRelatorio {
 public:
     void visualizar(report::Report& r) override {
@@ -104,12 +103,12 @@ protected:
 
     // Prints the document through the dispatcher, as "Visualizar" would, into a PDF beside the test.
     void imprimir(qint64 id) {
-        const QString fim = ehOrcamento(GetParam()) ? QStringLiteral("OR") : QString();
+        const bool orcamento = ehOrcamento(GetParam());  // an order and a sales document may share an id
         bool achou = false;
         for (int r = 0; r < lista_.rowCount() && !achou; ++r) {
             lista_.setCurrentRow(r);
             achou = lista_.asInteger(QStringLiteral("ID_NFVENDA")) == id &&
-                    (lista_.asString(QStringLiteral("FIM")) == QLatin1String("OR")) == !fim.isEmpty();
+                    (lista_.asString(QStringLiteral("FIM")) == QLatin1String("OR")) == orcamento;
         }
         ASSERT_TRUE(achou) << id;
         const QString pasta = QStringLiteral(VESTREL_TEMPLATE_PDF_DIR "/estrito");
@@ -120,7 +119,7 @@ protected:
         ASSERT_EQ(folhas_.arquivo, QString::fromLatin1(GetParam().arquivo));
     }
 
-    // The values of the first column of a statement, in order.
+    // The first column of a statement's rows, in hundredths (cents of an amount).
     QList<qint64> centavosDe(const QString& sql) {
         db::DataSet ds(tr_);
         ds.setSql(sql);
