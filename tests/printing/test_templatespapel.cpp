@@ -635,15 +635,22 @@ TEST_P(ModeloNoPapelTest, EverySheetNamesTheDocument) {
 QSet<QString> bandasDeItens(const report::Report& r, const QString& dataSet) {
     QSet<QString> bandas;
     for (const report::Page* pagina : r.pages()) {
-        QList<const report::Band*> doDocumento;
-        bool temDetalhe = false;
-        for (const auto& b : pagina->bands) {
-            if (!b->isDataBand() || b->dataSetName.compare(dataSet, Qt::CaseInsensitive) != 0) continue;
-            doDocumento << b.get();
-            temDetalhe = temDetalhe || b->bandKind != report::BandKind::MasterData;
+        std::vector<const report::Band*> porTopo;
+        for (const auto& b : pagina->bands)
+            if (b->isDataBand() && b->dataSetName.compare(dataSet, Qt::CaseInsensitive) == 0) porTopo.push_back(b.get());
+        std::stable_sort(porTopo.begin(), porTopo.end(),
+                         [](const report::Band* a, const report::Band* b) { return a->top < b->top; });
+        // A master with a detail of its own heads a run of rows; its detail prints the lines.
+        const report::Band* mestre = nullptr;
+        for (const report::Band* b : porTopo) {
+            if (b->bandKind == report::BandKind::MasterData) {
+                bandas.insert(b->name);
+                mestre = b;
+            } else {
+                if (mestre) bandas.remove(mestre->name);
+                bandas.insert(b->name);
+            }
         }
-        for (const report::Band* b : doDocumento)
-            if (!temDetalhe || b->bandKind != report::BandKind::MasterData) bandas.insert(b->name);
     }
     return bandas;
 }
