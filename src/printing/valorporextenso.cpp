@@ -16,14 +16,12 @@ const std::array<const char*, 10> kCentenas = {"",           "cento",      "duze
 
 const QString kE = QStringLiteral(" e ");
 
-// (fraction in ten-thousandths) / 100 rounded to the nearest cent, a tie going to the even cent.
+// (fraction in ten-thousandths) / 100 rounded to the nearest cent, a tie away from zero: the rule the
+// figures printed beside the words follow, so a form never shows "12,35" over "trinta e quatro centavos".
 qint64 centavosArredondados(qint64 fracao) {
-    qint64 centavos = fracao / 100;
-    const qint64 resto = fracao % 100;
     const qint64 sinal = fracao < 0 ? -1 : 1;
-    const qint64 restoAbs = resto < 0 ? -resto : resto;
-    if (restoAbs > 50 || (restoAbs == 50 && centavos % 2 != 0)) centavos += sinal;
-    return centavos;
+    const qint64 absoluto = fracao * sinal;
+    return sinal * ((absoluto + 50) / 100);
 }
 
 // One group of the whole part: "um milhão" for one, otherwise "<words> milhões".

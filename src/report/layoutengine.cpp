@@ -76,6 +76,27 @@ struct SourceState {
     QHash<QString, int> fields;  // field name -> column, -1 when missing
 };
 
+// What a preparation has to say, each thing once: errors in the template's expressions and the objects
+// it does not print (`errors`), and with them whatever else it skipped or could not read (`all`).
+struct Notes {
+    QStringList errors;
+    QStringList all;
+    QSet<QString> seen;
+
+    void error(const QString& text) {
+        if (add(text)) errors << text;
+    }
+    void notice(const QString& text) { add(text); }
+
+private:
+    bool add(const QString& text) {
+        if (seen.contains(text)) return false;
+        seen.insert(text);
+        all << text;
+        return true;
+    }
+};
+
 // What the preparation says of an object it does not print.
 QString skippedMessage(const QString& objectName, const QString& cls) {
     static const QHash<QString, QString> kinds = {
@@ -99,7 +120,7 @@ public:
     Impl(const ReportTemplate& t, const QHash<QString, DataSource*>& s, const QLocale& l)
         : tmpl(t), sources(s), loc(l) {
         compileAll();
-        compileMessages = messageList;
+        compileNotes = notes;
     }
 
     // ---- EvaluationContext ----
@@ -119,9 +140,12 @@ public:
                     if (names[k].compare(name, Qt::CaseInsensitive) == 0) idx = k;
             it = st->fields.insert(name, idx);
         }
-        if (*it < 0)
-            throw ExpressionError(ExpressionError::Kind::UnknownName,
-                                  QStringLiteral("%1 has no field %2").arg(dataSet, name));
+        if (*it < 0) {
+            // A column that this shop's database lacks reads as Null, so a template can fall back on
+            // something else; whoever looks after the template learns of it once per print.
+            notes.notice(QStringLiteral("%1.%2: no such field, read as Null").arg(dataSet, name));
+            return Value();
+        }
         if (st->row < 0 || st->row >= st->rows) return Value();
         Value v(st->source->value(st->row, *it));
         if (v.isNull()) return Value();
@@ -195,12 +219,7 @@ public:
         }
     }
 
-    void report(const QString& message) {
-        if (!messageSet.contains(message)) {
-            messageSet.insert(message);
-            messageList << message;
-        }
-    }
+    void report(const QString& message) { notes.error(message); }
 
     // ---- compiling ----
     Expression compileCondition(const QString& source, const QString& owner, const Band* holder) {
@@ -1069,9 +1088,8 @@ public:
     QHash<QString, QImage> pictures;
     QHash<QString, SourceState> states;
 
-    QStringList messageList;
-    QSet<QString> messageSet;
-    QStringList compileMessages;  // what the template itself gives rise to, whatever the data
+    Notes notes;
+    Notes compileNotes;  // what the template itself gives rise to, whatever the data
 
     PreparedPages pages;
     const Page* page = nullptr;
@@ -1110,15 +1128,18 @@ PreparedPages LayoutEngine::run() {
     if (d->usesTotalPages) {
         // The total is known only at the end: prepare once more with it.
         d->totalPages = int(pages.size());
-        d->messageList = d->compileMessages;
-        d->messageSet = QSet<QString>(d->compileMessages.begin(), d->compileMessages.end());
+        d->notes = d->compileNotes;
         pages = d->pass();
     }
     return pages;
 }
 
 QStringList LayoutEngine::messages() const {
-    return d->messageList;
+    return d->notes.errors;
+}
+
+QStringList LayoutEngine::diagnostics() const {
+    return d->notes.all;
 }
 
 }  // namespace report

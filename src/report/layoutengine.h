@@ -24,8 +24,11 @@ public:
     QStringList usedDataSets() const;
 
     PreparedPages run();
-    // Expression errors met while preparing, each once.
+    // Expression errors met while preparing and objects not printed, each once.
     QStringList messages() const;
+    // The messages and, with them, whatever else the preparation skipped or could not read (a field
+    // the data set lacks), each once, in the order met.
+    QStringList diagnostics() const;
 
 private:
     class Impl;

@@ -28,6 +28,7 @@ void Report::clear() {
     template_.clear();
     prepared.clear();
     messages_.clear();
+    diagnostics_.clear();
     prepared_ = false;
     silent_ = false;
     fileName_.clear();
@@ -121,6 +122,7 @@ void Report::prepare() {
         if (DataSource* s = sources_.value(name)) s->aboutToRead();
     prepared = engine.run();
     messages_ = engine.messages();
+    diagnostics_ = engine.diagnostics();
     prepared_ = true;
 }
 

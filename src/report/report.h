@@ -63,8 +63,13 @@ public:
     void prepare();
     bool isPrepared() const { return prepared_; }
     const PreparedPages& preparedPages() const { return prepared; }
-    // Expression errors of the last preparation; they never stop a report.
+    // Errors in the template's expressions and objects it does not print, met by the last preparation;
+    // they never stop a report.
     QStringList messages() const { return messages_; }
+    // Everything the last preparation skipped or could not read, each once, in short texts for the
+    // program's log and the preview's status line: the messages, and fields that the data sets lack
+    // ("fRelNfSaida.OBS_NF: no such field, read as Null").
+    QStringList diagnostics() const { return diagnostics_; }
 
     // Prepares when nothing is prepared yet, then writes the pages.
     void print(Output& output);
@@ -79,6 +84,7 @@ private:
     QString documentName_;
     PreparedPages prepared;
     QStringList messages_;
+    QStringList diagnostics_;
     bool prepared_ = false;
     bool silent_ = false;
 };

@@ -88,6 +88,34 @@ TEST(FreshEmptyNorvoDatabase, HasTheSchemaWithoutRows) {
               (QStringList{"0", "0"}));
 }
 
+// The strict database serves every statement of the program as the fixture does...
+TEST(FreshStrictNorvoDatabase, RunsEveryStatementOfTheProgram) {
+    QFile script(QDir(testsupport::fixturesDir()).filePath("program-queries.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    const QString db = testsupport::freshStrictNorvoDatabase();
+
+    QString out;
+    EXPECT_EQ(testsupport::runIsql(db, QString::fromUtf8(script.readAll()), &out), 0) << out.toStdString();
+}
+
+// ...and has none of the fixture's own columns that templates were once written against, so a template
+// that reads one of them shows it there.
+TEST(FreshStrictNorvoDatabase, LacksTheFixturesOwnColumns) {
+    const QString db = testsupport::freshStrictNorvoDatabase();
+    const QString columns =
+        "select count(*) from rdb$relation_fields where "
+        "(rdb$relation_name = 'TB_NFVENDA' and rdb$field_name = 'OBS_NF') or "
+        "(rdb$relation_name = 'TB_NFV_LOTE' and rdb$field_name = 'QTD_NFVLOTE') or "
+        "(rdb$relation_name = 'TB_PED_VENDA_LOTE' and rdb$field_name = 'QTD_PEDVLOTE') or "
+        "(rdb$relation_name = 'TB_PED_VENDA_ITEM' and rdb$field_name = 'VLR_TOTAL') or "
+        "(rdb$relation_name = 'VIEW_LISTA_ORC' and rdb$field_name in ('FRETE', 'DESCONTO', 'OBSERVACAO'))";
+    // Order 20: 29,90 with 2,00 off and ten units at 18,90, plus 10,00 freight; the view's products are
+    // the sum before the discount.
+    EXPECT_EQ(values(db, {columns, "select totalprodutos from view_lista_orc where id_nfvenda = 20",
+                          "select totalnota from view_lista_orc where id_nfvenda = 20"}),
+              (QStringList{"0", "218.90", "226.90"}));
+}
+
 TEST(RunIsql, ReportsAFailingStatementWithTheServersMessage) {
     const QString db = testsupport::freshNorvoDatabase();
 

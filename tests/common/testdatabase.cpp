@@ -19,40 +19,72 @@ namespace {
 // Building the fixture runs three programs; on a loaded machine that can take several seconds.
 constexpr int kProcessTimeoutMs = 120'000;
 
+// The three databases the tests copy: the fixture, its schema alone, and the strict database.
+enum class Kind { Data, Schema, Strict };
+
+// The scripts a database is built from; the strict database is built by the fixture's script.
+QStringList scripts(Kind kind) {
+    const QDir norvo(fixturesDir());
+    if (kind != Kind::Strict)
+        return {norvo.filePath(QStringLiteral("create-db.sh")), norvo.filePath(QStringLiteral("schema.sql")),
+                norvo.filePath(QStringLiteral("reference.sql")), norvo.filePath(QStringLiteral("data.sql"))};
+    const QDir strict(strictFixturesDir());
+    return {norvo.filePath(QStringLiteral("create-db.sh")), strict.filePath(QStringLiteral("create-db.sh")),
+            strict.filePath(QStringLiteral("schema.sql")), strict.filePath(QStringLiteral("data.sql"))};
+}
+
 // Names a built fixture by the scripts it comes from, so an edited script never serves a stale file.
-QString scriptsKey() {
+QString scriptsKey(Kind kind) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const char* name : {"create-db.sh", "schema.sql", "reference.sql", "data.sql"}) {
-        QFile file(QDir(fixturesDir()).filePath(QLatin1String(name)));
+    for (const QString& name : scripts(kind)) {
+        QFile file(name);
         if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + file.fileName().toStdString());
         hash.addData(file.readAll());
     }
     return QString::fromLatin1(hash.result().toHex().left(12));
 }
 
+void create(Kind kind, const QString& path) {
+    const QString folder = kind == Kind::Strict ? strictFixturesDir() : fixturesDir();
+    QStringList arguments{QDir(folder).filePath(QStringLiteral("create-db.sh")), path};
+    if (kind == Kind::Schema) arguments << QStringLiteral("--no-data");
+
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"), arguments);
+    const bool finished = process.waitForStarted() && process.waitForFinished(kProcessTimeoutMs);
+    const QString errors = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        if (!finished) process.kill();
+        throw std::runtime_error("creating the Norvo test database " + path.toStdString() +
+                                 " failed: " + (errors.isEmpty() ? process.errorString() : errors).toStdString());
+    }
+}
+
 // CTest runs every test case in a process of its own, so building the fixture once per process would
 // cost each test about a second and a half. A built fixture is therefore kept in the build folder and
 // shared by all processes; each one is written under a temporary name and renamed into place, so a
 // process never sees half a file, and two processes building at once both end with a good one.
-QString sharedFixture(bool withData, const QTemporaryDir& fallback) {
-    const QString name = QStringLiteral("norvo-%1-%2.fdb").arg(withData ? "data" : "schema", scriptsKey());
+QString sharedFixture(Kind kind, const QTemporaryDir& fallback) {
+    const QString prefix = kind == Kind::Data     ? QStringLiteral("norvo-data-")
+                           : kind == Kind::Schema ? QStringLiteral("norvo-schema-")
+                                                  : QStringLiteral("norvo-strict-");
+    const QString name = prefix + scriptsKey(kind) + QStringLiteral(".fdb");
     QDir cache(QStringLiteral(VESTREL_FIXTURE_CACHE_DIR));
     if (!cache.mkpath(QStringLiteral("."))) {
         const QString path = fallback.filePath(name);
-        createNorvoDatabase(path, withData);
+        create(kind, path);
         return path;
     }
     const QString path = cache.filePath(name);
     if (QFile::exists(path)) return path;
 
     const QString building = path + QStringLiteral(".%1.tmp").arg(::getpid());
-    createNorvoDatabase(building, withData);
+    create(kind, building);
     if (!QFile::rename(building, path)) QFile::remove(building);  // another process got there first
     if (!QFile::exists(path)) throw std::runtime_error("cannot store the test database at " + path.toStdString());
 
     // Files built from earlier versions of the scripts serve no one any more.
-    const QString kind = withData ? QStringLiteral("norvo-data-*.fdb") : QStringLiteral("norvo-schema-*.fdb");
-    for (const QString& old : cache.entryList({kind}, QDir::Files))
+    for (const QString& old : cache.entryList({prefix + QStringLiteral("*.fdb")}, QDir::Files))
         if (old != name) cache.remove(old);
     return path;
 }
@@ -61,8 +93,10 @@ struct Fixtures {
     QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/vestrel-norvo-XXXXXX")};
     std::once_flag fullBuilt;
     std::once_flag emptyBuilt;
+    std::once_flag strictBuilt;
     QString full;
     QString empty;
+    QString strict;
     std::atomic<int> copies{0};
 };
 
@@ -95,31 +129,30 @@ QString fixturesDir() {
     return QStringLiteral(VESTREL_FIXTURES_DIR);
 }
 
-void createNorvoDatabase(const QString& path, bool withData) {
-    QStringList arguments{QDir(fixturesDir()).filePath(QStringLiteral("create-db.sh")), path};
-    if (!withData) arguments << QStringLiteral("--no-data");
+QString strictFixturesDir() {
+    return QStringLiteral(VESTREL_STRICT_FIXTURES_DIR);
+}
 
-    QProcess process;
-    process.start(QStringLiteral("/bin/sh"), arguments);
-    const bool finished = process.waitForStarted() && process.waitForFinished(kProcessTimeoutMs);
-    const QString errors = QString::fromUtf8(process.readAllStandardError()).trimmed();
-    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        if (!finished) process.kill();
-        throw std::runtime_error("creating the Norvo test database " + path.toStdString() +
-                                 " failed: " + (errors.isEmpty() ? process.errorString() : errors).toStdString());
-    }
+void createNorvoDatabase(const QString& path, bool withData) {
+    create(withData ? Kind::Data : Kind::Schema, path);
 }
 
 QString freshNorvoDatabase() {
     Fixtures& f = fixtures();
-    std::call_once(f.fullBuilt, [&f] { f.full = sharedFixture(true, f.dir); });
+    std::call_once(f.fullBuilt, [&f] { f.full = sharedFixture(Kind::Data, f.dir); });
     return copyOf(f.full);
 }
 
 QString freshEmptyNorvoDatabase() {
     Fixtures& f = fixtures();
-    std::call_once(f.emptyBuilt, [&f] { f.empty = sharedFixture(false, f.dir); });
+    std::call_once(f.emptyBuilt, [&f] { f.empty = sharedFixture(Kind::Schema, f.dir); });
     return copyOf(f.empty);
+}
+
+QString freshStrictNorvoDatabase() {
+    Fixtures& f = fixtures();
+    std::call_once(f.strictBuilt, [&f] { f.strict = sharedFixture(Kind::Strict, f.dir); });
+    return copyOf(f.strict);
 }
 
 int runIsql(const QString& db, const QString& sql, QString* out) {

@@ -21,6 +21,14 @@ QString freshNorvoDatabase();
 // The same with the schema only: every table and view empty.
 QString freshEmptyNorvoDatabase();
 
+// The folder of the strict database's scripts (tests/fixtures/norvo-strict).
+QString strictFixturesDir();
+
+// A new copy of another shop's Norvo database (tests/fixtures/norvo-strict/README.md): the tables,
+// views and columns that the program's statements name, and different names and choices for all the
+// rest, so a test shows what depends on the first fixture's own choices.
+QString freshStrictNorvoDatabase();
+
 // isql-fb, or the program named by the environment variable ISQL.
 QString isqlProgram();
 

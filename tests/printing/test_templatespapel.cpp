@@ -8,13 +8,13 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <memory>
 #include <optional>
 
+#include "folhasimpressas.h"
 #include "modelosenviados.h"
 #include "printing/acrescimos.h"
 #include "printing/valorporextenso.h"
@@ -27,6 +27,12 @@
 namespace {
 
 using testutil::CasoModelo;
+using testutil::corte;
+using testutil::dispositivo96;
+using testutil::folhasDoPdf;
+using testutil::lerParcelas;
+using testutil::Parcelas;
+using testutil::tinta;
 using testutil::TabelaMemoria;
 
 const QLocale kPtBr(QLocale::Portuguese, QLocale::Brazil);
@@ -343,6 +349,25 @@ Documento documentoVazio() {
     return d;
 }
 
+// The same rows without the named columns, as another shop's database gives them.
+std::unique_ptr<TabelaMemoria> semColunas(const TabelaMemoria& t, const QStringList& ausentes) {
+    QStringList campos;
+    QList<int> ficam;
+    const QStringList todos = t.fieldNames();
+    for (int k = 0; k < todos.size(); ++k) {
+        if (ausentes.contains(todos[k])) continue;
+        campos << todos[k];
+        ficam << k;
+    }
+    QList<QVariantList> linhas;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        QVariantList l;
+        for (int k : ficam) l << t.value(r, k);
+        linhas << l;
+    }
+    return std::make_unique<TabelaMemoria>(campos, linhas);
+}
+
 // ---------------------------------------------------------------- preparing a template
 
 QString formatar(qint64 centavos) {
@@ -357,6 +382,7 @@ protected:
     void preparar(const Documento& d) {
         const CasoModelo& caso = GetParam();
         documento_ = caso.orcamento ? linhasOrcamento(d) : linhasVenda(d);
+        if (!ausentes_.isEmpty()) documento_ = semColunas(*documento_, ausentes_);
         emitente_ = std::make_unique<TabelaMemoria>(
             QStringList{"NOME", "ENDERECO", "CGC", "CIDADE", "LOGO", "COMERCIAL", "CELULAR", "EMAIL", "CONTEUDO"},
             QList<QVariantList>{{d.emitente.nome, d.emitente.endereco, d.emitente.cgc, d.emitente.cidade,
@@ -440,61 +466,10 @@ protected:
 
     report::Report relatorio_;
     std::unique_ptr<TabelaMemoria> documento_, emitente_, formaPag_, parcSai_, receber_;
+    QStringList ausentes_;  // columns of the document query that this shop's database lacks
 };
 
 // ---------------------------------------------------------------- totals on paper
-
-// The text of each sheet of a PDF, laid out as on paper.
-QStringList folhasDoPdf(const QString& arquivo) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", arquivo, "-"});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    QStringList folhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
-    if (!folhas.isEmpty() && folhas.last().trimmed().isEmpty()) folhas.removeLast();
-    return folhas;
-}
-
-struct Parcelas {
-    std::optional<qint64> produtos, frete, seguro, despesas, desconto, total;
-};
-
-qint64 centavos(QString texto) {
-    texto.remove(u'.').replace(u',', u'.');
-    return qRound64(texto.toDouble() * 100);
-}
-
-// Reads the amounts of the totals block: a line whose last column is an amount and whose column before
-// it names what the amount is.
-Parcelas lerParcelas(const QString& folha, QStringList& erros) {
-    static const QRegularExpression colunas(QStringLiteral("\\s{2,}"));
-    static const QRegularExpression valor(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
-    Parcelas p;
-    for (const QString& linha : folha.split(u'\n')) {
-        const QStringList partes = linha.trimmed().split(colunas, Qt::SkipEmptyParts);
-        if (partes.size() < 2) continue;
-        QString ultimo = partes.last();
-        if (!valor.match(ultimo).hasMatch()) continue;
-        const QString rotulo = partes.at(partes.size() - 2).toLower();
-        std::optional<qint64>* destino = nullptr;
-        if (rotulo.contains(QLatin1String("produtos")))
-            destino = &p.produtos;
-        else if (rotulo.startsWith(QLatin1String("frete")))
-            destino = &p.frete;
-        else if (rotulo.startsWith(QLatin1String("seguro")))
-            destino = &p.seguro;
-        else if (rotulo.contains(QLatin1String("despesas")))
-            destino = &p.despesas;
-        else if (rotulo.startsWith(QLatin1String("desconto")))
-            destino = &p.desconto;
-        else if (rotulo.startsWith(QLatin1String("total")) && !rotulo.contains(QLatin1String("prazo")) &&
-                 !rotulo.contains(QLatin1String("parcelas")))
-            destino = &p.total;
-        if (destino == nullptr) continue;
-        if (destino->has_value()) erros << "twice on one sheet: " + linha.trimmed();
-        *destino = centavos(ultimo);
-    }
-    return p;
-}
 
 TEST_P(ModeloNoPapelTest, PrintedAmountsAddUpToTheTotal) {
     const Documento d = documentoComAcrescimos();
@@ -536,36 +511,69 @@ TEST_P(ModeloNoPapelTest, PrintedAmountsAddUpToTheTotal) {
     EXPECT_EQ(comTotal, GetParam().vias);
 }
 
+// An order's amounts come from its lines and its total, whatever the order view means by its products.
+class OrcamentoNoPapelTest : public ModeloNoPapelTest {
+protected:
+    // The totals block of every sheet that prints a total.
+    QList<Parcelas> totais(const QString& nome) {
+        QList<Parcelas> blocos;
+        for (const QString& folha : folhasDoPdf(pdf(nome))) {
+            QStringList erros;
+            const Parcelas p = lerParcelas(folha, erros);
+            EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+            if (p.total) blocos << p;
+        }
+        EXPECT_FALSE(blocos.isEmpty()) << "no total printed";
+        return blocos;
+    }
+};
+
+// A discount on the whole order, beyond its lines' own, leaves the total under the lines: it prints with
+// the lines' discounts, and the amounts still add up.
+TEST_P(OrcamentoNoPapelTest, ADiscountOnTheWholeOrderJoinsTheLinesDiscounts) {
+    Documento d = documentoComAcrescimos();
+    d.freteDoPedido = -1000;
+    preparar(d);
+    for (const Parcelas& p : totais("desconto-geral")) {
+        // 2 x 150,00 + 3 x 12,50 + 1.200,00; lines' discounts 5,00 and 11,50, and 10,00 off the order.
+        EXPECT_EQ(p.produtos, 153750);
+        EXPECT_FALSE(p.frete.has_value());
+        EXPECT_EQ(p.desconto, 2650);
+        EXPECT_EQ(p.total, 151100);
+    }
+}
+
+// Lines that carry no amounts under the names the templates read still print, and so does the order's
+// total, alone: no products line of nothing, no freight made of the whole total.
+TEST_P(OrcamentoNoPapelTest, LinesWithoutTheirAmountsPrintTheTotalAlone) {
+    ausentes_ = {"QTD_ITEM", "VLR_UNIT", "VLR_DESC", "VLR_TOTAL"};
+    const Documento d = documentoComAcrescimos();
+    preparar(d);
+    QString textos;
+    for (const report::PreparedPage& folha : relatorio_.preparedPages())
+        for (const report::TextItem* t : folha.texts()) textos += t->text + u'\n';
+    EXPECT_TRUE(textos.contains("FURADEIRA DE IMPACTO 650W 220V")) << textos.toStdString();
+    for (const Parcelas& p : totais("linhas-sem-valores")) {
+        EXPECT_FALSE(p.produtos.has_value());
+        EXPECT_FALSE(p.frete.has_value());
+        EXPECT_FALSE(p.desconto.has_value());
+        EXPECT_EQ(p.total, totalDe(d));
+    }
+}
+
+std::vector<CasoModelo> orcamentos() {
+    std::vector<CasoModelo> escolhidos;
+    for (const CasoModelo& caso : testutil::kModelos)
+        if (caso.orcamento) escolhidos.push_back(caso);
+    return escolhidos;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, OrcamentoNoPapelTest, ::testing::ValuesIn(orcamentos()), testutil::NomeDoCaso());
+
 // ---------------------------------------------------------------- texts within their boxes
 
 // Texts that a template cuts on purpose, as "file:object".
 const QSet<QString> kCortesDeliberados = {};
-
-const QImage& dispositivo96() {
-    static const QImage d = [] {
-        QImage img(1, 1, QImage::Format_RGB32);
-        const int pontosPorMetro = int(96.0 / 0.0254 + 0.5);
-        img.setDotsPerMeterX(pontosPorMetro);
-        img.setDotsPerMeterY(pontosPorMetro);
-        return img;
-    }();
-    return d;
-}
-
-// Why `t` does not fit its box, or nothing. The painter cuts a text at its box; a line may reach into
-// the bottom padding, as it does there.
-QString corte(const report::TextItem& t) {
-    if (t.text.isEmpty()) return {};
-    const QFontMetricsF fm(t.font, &dispositivo96());
-    const double largura = t.rect.width() - 2 * t.gapX;
-    const QRectF precisa = fm.boundingRect(QRectF(0, 0, std::max(largura, 1.0), 1.0e6),
-                                           report::textFlags(t.alignment, t.wordWrap), t.text);
-    if (precisa.width() > largura + 0.5)
-        return QStringLiteral("%1 px wide in %2 px").arg(precisa.width(), 0, 'f', 1).arg(largura, 0, 'f', 1);
-    if (precisa.height() > t.rect.height() - t.gapY + 0.5)
-        return QStringLiteral("%1 px tall in %2 px").arg(precisa.height(), 0, 'f', 1).arg(t.rect.height(), 0, 'f', 1);
-    return {};
-}
 
 TEST_P(ModeloNoPapelTest, LongestValuesFitTheirBoxes) {
     preparar(documentoLongo());
@@ -580,13 +588,6 @@ TEST_P(ModeloNoPapelTest, LongestValuesFitTheirBoxes) {
         }
     }
     EXPECT_TRUE(cortados.isEmpty()) << cortados.join('\n').toStdString();
-}
-
-// Where the ink of `t` lies on its sheet: its lines within its box, as the painter places them.
-QRectF tinta(const report::TextItem& t) {
-    const QFontMetricsF fm(t.font, &dispositivo96());
-    const QRectF dentro = t.rect.adjusted(t.gapX, t.gapY, -t.gapX, -t.gapY);
-    return fm.boundingRect(dentro, report::textFlags(t.alignment, t.wordWrap), t.text).intersected(t.rect);
 }
 
 TEST_P(ModeloNoPapelTest, LongestValuesRunIntoNoOtherText) {
@@ -634,15 +635,22 @@ TEST_P(ModeloNoPapelTest, EverySheetNamesTheDocument) {
 QSet<QString> bandasDeItens(const report::Report& r, const QString& dataSet) {
     QSet<QString> bandas;
     for (const report::Page* pagina : r.pages()) {
-        QList<const report::Band*> doDocumento;
-        bool temDetalhe = false;
-        for (const auto& b : pagina->bands) {
-            if (!b->isDataBand() || b->dataSetName.compare(dataSet, Qt::CaseInsensitive) != 0) continue;
-            doDocumento << b.get();
-            temDetalhe = temDetalhe || b->bandKind != report::BandKind::MasterData;
+        std::vector<const report::Band*> porTopo;
+        for (const auto& b : pagina->bands)
+            if (b->isDataBand() && b->dataSetName.compare(dataSet, Qt::CaseInsensitive) == 0) porTopo.push_back(b.get());
+        std::stable_sort(porTopo.begin(), porTopo.end(),
+                         [](const report::Band* a, const report::Band* b) { return a->top < b->top; });
+        // A master with a detail of its own heads a run of rows; its detail prints the lines.
+        const report::Band* mestre = nullptr;
+        for (const report::Band* b : porTopo) {
+            if (b->bandKind == report::BandKind::MasterData) {
+                bandas.insert(b->name);
+                mestre = b;
+            } else {
+                if (mestre) bandas.remove(mestre->name);
+                bandas.insert(b->name);
+            }
         }
-        for (const report::Band* b : doDocumento)
-            if (!temDetalhe || b->bandKind != report::BandKind::MasterData) bandas.insert(b->name);
     }
     return bandas;
 }

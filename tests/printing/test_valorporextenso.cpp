@@ -4,6 +4,7 @@
 
 #include "printing/valorporextenso.h"
 #include "printingtestutil.h"
+#include "report/formatter.h"
 
 namespace {
 
@@ -51,18 +52,20 @@ const CasoExtenso kCasos[] = {
      "noventa e nove centavos"},
     // Accents of the word tables and the teens.
     {"Teens", "313.17", "trezentos e treze reais e dezessete centavos"},
-    // Sub-cent digits: cents round to the nearest, a tie to the even cent.
-    {"HalfCentTieToEvenZero", "0.005", "Zero Real"},
-    {"HalfCentTieToEvenTwo", "0.015", "dois centavos"},
-    {"TieToEvenBelow", "12.345", "doze reais e trinta e quatro centavos"},
-    {"AboveTieRoundsUp", "12.3451", "doze reais e trinta e cinco centavos"},
+    // Sub-cent digits: cents round to the nearest, a tie away from zero, as the printed figures do.
+    {"HalfCentRoundsUp", "0.005", "um centavo"},
+    {"JustBelowHalfCent", "0.0049", "Zero Real"},
+    {"TieAfterOddCent", "0.015", "dois centavos"},
+    {"TieAfterEvenCent", "12.345", "doze reais e trinta e cinco centavos"},
+    {"BelowTieRoundsDown", "12.3449", "doze reais e trinta e quatro centavos"},
     // A fraction that rounds to a hundred cents carries into the whole part.
     {"CarryFromZero", "0.995", "um real"},
     {"CarryIntoThousand", "999.9999", "mil reais"},
     {"NoCarryJustBelow", "0.9949", "noventa e nove centavos"},
     // Negative amounts: empty, except those that round to zero.
-    {"NegativeHalfCent", "-0.005", "Zero Real"},
+    {"NegativeJustBelowHalfCent", "-0.0049", "Zero Real"},
     {"NegativeSubCent", "-0.0001", "Zero Real"},
+    {"NegativeHalfCent", "-0.005", ""},
     {"NegativeJustBeyondHalfCent", "-0.0051", ""},
     {"NegativeCent", "-0.01", ""},
     {"NegativeReal", "-1", ""},
@@ -78,6 +81,19 @@ const CasoExtenso kCasos[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ValorPorExtensoTest, ::testing::ValuesIn(kCasos), testutil::NomeDoCaso());
+
+// A dot-matrix form prints the total in figures and in words; both round the same way, so the words
+// read what the figures show whatever digits lie beyond the cent.
+TEST(ValorPorExtensoTest, WordsTheCentsThatTheFiguresBesideThemShow) {
+    const QLocale c(QLocale::C);
+    for (const char* valor : {"0.005", "0.015", "0.025", "2.675", "12.345", "12.3449", "999.995", "-0.005"}) {
+        const printing::Money exato = testutil::dinheiro(valor);
+        const QString algarismos =
+            report::formatFloat(QStringLiteral("0.00"), report::Value(report::Decimal(exato, 4)), c);
+        EXPECT_EQ(ValorPorExtenso(exato), ValorPorExtenso(testutil::dinheiro(algarismos.toLatin1().constData())))
+            << valor << " prints as " << algarismos.toStdString();
+    }
+}
 
 TEST(Ate999Test, OutsideOneToNineHundredNinetyNineIsEmpty) {
     EXPECT_EQ(printing::Ate999(0), QString());

@@ -264,7 +264,7 @@ TEST_F(Layout, SourcesAreAskedOnceAndOnlyWhenUsed) {
 TEST_F(Layout, ExpressionErrorsPrintNothingAndAreReported) {
     auto r = prepare(R"(
     <TfrxReportTitle Name="ReportTitle1" Top="0" Height="40">
-      <TfrxMemoView Name="M" Width="300" Height="16" Text="a[1 +]b[ds.&#34;NADA&#34;]c"/>
+      <TfrxMemoView Name="M" Width="300" Height="16" Text="a[1 +]b[1 div 0]c"/>
     </TfrxReportTitle>)",
                      "", documentRows({1}).get());
     EXPECT_EQ(texts(r->preparedPages()[0]), QStringList{"abc"});

@@ -192,7 +192,7 @@ TEST_F(MadeElsewhere, FilteredMasterHandsOnlyItsRowsToTheDetail) {
 TEST_F(MadeElsewhere, FilterThatCannotBeReadKeepsTheRowsAndSaysWhy) {
     salesRows();
     auto r = prepare(band("TfrxMasterData", "MasterData1", 10, memo("Item", "[ds.\"ITEM\"]"),
-                          R"(DataSet="ds" DataSetName="ds" Filter="&lt;ds.&#34;NADA&#34;&gt; = 1")"));
+                          R"(DataSet="ds" DataSetName="ds" Filter="&lt;ds.&#34;PEDIDO&#34;&gt; div 0 = 1")"));
     EXPECT_EQ(allTexts(r->preparedPages()).size(), 6);
     ASSERT_EQ(r->messages().size(), 1);
     EXPECT_TRUE(r->messages()[0].startsWith("MasterData1: filter")) << r->messages()[0].toStdString();

@@ -83,10 +83,22 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent)
     scroll_->setWidget(view_);
     scroll_->setWidgetResizable(false);
 
+    // Whoever looks after the template sees what the print left out; the operator's print goes on.
+    status_ = new QLabel(this);
+    status_->setAccessibleName(QStringLiteral("Avisos"));
+    status_->setTextFormat(Qt::PlainText);
+    // A long list must not widen the window: the tooltip holds it whole.
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    const QStringList notes = report.diagnostics();
+    status_->setText(QStringLiteral("Avisos: ") + notes.join(QStringLiteral("; ")));
+    status_->setToolTip(notes.join(QLatin1Char('\n')));
+    status_->setVisible(!notes.isEmpty());
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(bar);
     layout->addWidget(scroll_, 1);
+    layout->addWidget(status_);
 
     connect(print, &QToolButton::clicked, this, &PreviewWindow::print);
     connect(pdf, &QToolButton::clicked, this, &PreviewWindow::saveAsPdf);

@@ -14,7 +14,8 @@ class PageView;
 class Report;
 
 // The engine's preview: the prepared pages with zoom, fit to width, page navigation, "Imprimir" (through
-// the print dialog) and "Salvar PDF". It shows and prints the pages prepared when it was opened.
+// the print dialog) and "Salvar PDF". It shows and prints the pages prepared when it was opened; its status
+// line lists what that preparation skipped or could not read.
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
@@ -59,6 +60,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QLabel* pageLabel_ = nullptr;
     QLabel* zoomLabel_ = nullptr;
+    QLabel* status_ = nullptr;
     QToolButton* first_ = nullptr;
     QToolButton* previous_ = nullptr;
     QToolButton* next_ = nullptr;
