@@ -55,8 +55,8 @@ void AvisoImpressao::situacao(const QString& texto) {
 void AvisoImpressao::falha(const printing::FalhaPassagem& falha) {
     QString texto = falha.documento.isEmpty() ? QStringLiteral("Impressão automática: %1").arg(falha.erro) : falha.erro;
     if (falha.deixadoDeLado) {
-        texto += QStringLiteral(" (%1 tentativas: não será tentado de novo até \"Tentar novamente\")")
-                     .arg(falha.tentativas);
+        texto +=
+            QStringLiteral(" (%1 tentativas: não será tentado de novo até \"Tentar novamente\")").arg(falha.tentativas);
     } else if (falha.tentativas > 0) {
         texto += QStringLiteral(" (tentativa %1 de %2)").arg(falha.tentativas).arg(printing::Impressao::kTentativas);
     }

@@ -24,10 +24,11 @@ namespace {
 constexpr int kPoucos = 3;
 
 QString perguntaPendentes(int quantos) {
-    return QStringLiteral("Há %1 documentos na lista ainda não impressos.\n\n"
-                          "Imprimir todos agora?\n\n"
-                          "Sim: imprime os %1.\n"
-                          "Não: eles ficam como estão, e só os documentos novos são impressos.")
+    return QStringLiteral(
+               "Há %1 documentos na lista ainda não impressos.\n\n"
+               "Imprimir todos agora?\n\n"
+               "Sim: imprime os %1.\n"
+               "Não: eles ficam como estão, e só os documentos novos são impressos.")
         .arg(quantos);
 }
 
@@ -89,13 +90,14 @@ void TfPrincipal::SpeedButton2Click() {
     const printing::DocumentoLista documento = impressao().documentoAtual();
     impressao().imprimir = true;
     const printing::ResultadoImpressao resultado = impressao().imprimirdocs();
+    // Said first: the print has gone out even when recording it fails.
+    avisoImpressao().situacao(printing::textoResultado(resultado));
     // Only a print that went out is recorded: a cancelled dialog, or no template to print with, sent
     // nothing.
     if (resultado.saiu()) {
         const PosicaoGrade posicao(DBGrid1);
         impressao().imprimirstatus(documento);
     }
-    avisoImpressao().situacao(printing::textoResultado(resultado));
 }
 
 void TfPrincipal::CheckBox2Click() {

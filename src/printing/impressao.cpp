@@ -118,8 +118,7 @@ ResultadoImpressao Impressao::executar() {
     consulta.open();
 
     ResultadoImpressao resultado;
-    resultado.documento =
-        nomeDocumento(documento.fim, c_.qryNfSaidaGrade.asInteger(QStringLiteral("NF_NUMERO")), id);
+    resultado.documento = nomeDocumento(documento.fim, c_.qryNfSaidaGrade.asInteger(QStringLiteral("NF_NUMERO")), id);
     resultado.modelo = escolha.arquivo;
     if (escolha.arquivo.isEmpty() || escolha.saida == Saida::Nenhuma) {
         resultado.situacao = imprimir ? S::SemModelo : S::Visualizado;
@@ -254,7 +253,8 @@ void Impressao::reabrirLista(const DocumentoLista& documento) {
 bool Impressao::localizar(const DocumentoLista& documento) {
     db::DataSet& lista = c_.qryNfSaidaGrade;
     if (!lista.isOpen()) return false;
-    return lista.locate(QStringList{QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")}, {documento.id, documento.fim});
+    return lista.locate(QStringList{QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")},
+                        {documento.id, documento.fim});
 }
 
 std::optional<QVariant> Impressao::reivindicar(const DocumentoLista& documento) {
@@ -279,9 +279,10 @@ std::optional<QVariant> Impressao::reivindicar(const DocumentoLista& documento) 
 
 void Impressao::devolver(const DocumentoLista& documento, const QVariant& anterior) {
     const TabelaStatus t = tabelaStatus(documento.fim);
-    escrever(c_.tr,
-             QStringLiteral("update %1 set statusimp = :anterior where %2 = :id and statusimp = 1").arg(t.tabela, t.chave),
-             {{QStringLiteral("id"), idDocumento(documento.id)}, {QStringLiteral("anterior"), anterior}});
+    escrever(
+        c_.tr,
+        QStringLiteral("update %1 set statusimp = :anterior where %2 = :id and statusimp = 1").arg(t.tabela, t.chave),
+        {{QStringLiteral("id"), idDocumento(documento.id)}, {QStringLiteral("anterior"), anterior}});
 }
 
 int Impressao::naoImpressosListados() const {
@@ -301,8 +302,9 @@ void Impressao::ligarAutomatica(Pendentes quais) {
     if (quais == Pendentes::Todos) return;
     // New documents are those saved after this moment: they get identifiers above the last ones now.
     db::DataSet ultimos(c_.tr);
-    ultimos.setSql(QStringLiteral("select (select max(id_nfvenda) from tb_nfvenda), "
-                                  "(select max(id_pedido) from tb_pedido_venda) from rdb$database"));
+    ultimos.setSql(
+        QStringLiteral("select (select max(id_nfvenda) from tb_nfvenda), "
+                       "(select max(id_pedido) from tb_pedido_venda) from rdb$database"));
     ultimos.open();
     soNovos_ = Limite{ultimos.asInteger(0, 0), ultimos.asInteger(0, 1)};
 }
@@ -371,9 +373,9 @@ void Impressao::Timer1Timer() {
     }
     if (feitos < fila.size()) {
         const qsizetype resto = fila.size() - feitos;
-        avisar(resto == 1 ? QStringLiteral("Impressão automática desligada: 1 documento ficou sem imprimir.")
-                          : QStringLiteral("Impressão automática desligada: %1 documentos ficaram sem imprimir.")
-                                .arg(resto));
+        avisar(resto == 1
+                   ? QStringLiteral("Impressão automática desligada: 1 documento ficou sem imprimir.")
+                   : QStringLiteral("Impressão automática desligada: %1 documentos ficaram sem imprimir.").arg(resto));
     }
 }
 

@@ -39,8 +39,8 @@ struct Estacao {
     Estacao(const QString& database, QStringList& trabalhos) : spool(trabalhos) {
         QFile ini(QDir(pasta.path()).filePath(QStringLiteral("norvo.ini")));
         EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[FB]\r\nDatabase=" + database.toUtf8() + "\r\nUser=SYSDBA\r\nPassword=" +
-                  testsupport::FirebirdServer::sysdbaPassword().toUtf8() +
+        ini.write("[FB]\r\nDatabase=" + database.toUtf8() +
+                  "\r\nUser=SYSDBA\r\nPassword=" + testsupport::FirebirdServer::sysdbaPassword().toUtf8() +
                   "\r\n[Config]\r\nZR_MOD_Pedido=Grande\r\nmodorc=NORMAL\r\nImp=1\r\n");
         ini.close();
         app::TfPrincipal::Opcoes opcoes;

@@ -93,10 +93,10 @@ protected:
         t.commit();
     }
     void novoPedido(int numero) {
-        executarComoNorvo(QStringLiteral(
-                              "insert into tb_nfvenda (id_nfvenda, nf_numero, fim, dt_emissao, id_cliente, id_natope, "
-                              "id_vendedor, id_fmapgto, id_parcela) values (null, %1, 'GR', '2026-03-21', 2, 1, 1, 1, 1)")
-                              .arg(numero));
+        executarComoNorvo(
+            QStringLiteral("insert into tb_nfvenda (id_nfvenda, nf_numero, fim, dt_emissao, id_cliente, id_natope, "
+                           "id_vendedor, id_fmapgto, id_parcela) values (null, %1, 'GR', '2026-03-21', 2, 1, 1, 1, 1)")
+                .arg(numero));
     }
 
     Saida saida;
@@ -229,12 +229,13 @@ TEST_P(LinhaDoOperador, StaysCurrentWithTheGridWhereItWas) {
     EXPECT_TRUE(prompts_.messages().isEmpty()) << prompts_.messages().join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reaberturas, LinhaDoOperador,
-    testing::Values(CasoReabertura{"after_a_pass", [](app::TfPrincipal& w) { w.Timer1Timer(); }},
-                    CasoReabertura{"after_the_status_write_of_imprimir",
-                                   [](app::TfPrincipal& w) { QTest::mouseClick(w.SpeedButton2, Qt::LeftButton); }}),
-    [](const testing::TestParamInfo<CasoReabertura>& c) { return std::string(c.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Reaberturas, LinhaDoOperador,
+                         testing::Values(CasoReabertura{"after_a_pass", [](app::TfPrincipal& w) { w.Timer1Timer(); }},
+                                         CasoReabertura{"after_the_status_write_of_imprimir",
+                                                        [](app::TfPrincipal& w) {
+                                                            QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+                                                        }}),
+                         [](const testing::TestParamInfo<CasoReabertura>& c) { return std::string(c.param.nome); });
 
 TEST_F(Imprimir, UntickingImpressaoAutomaticaStopsThePassAfterTheDocumentBeingPrinted) {
     escreverIni(iniPadrao() + "[Config]\r\nZR_MOD_Pedido=Grande\r\nmodorc=NORMAL\r\nImp=1\r\n");
@@ -337,9 +338,9 @@ TEST_F(Imprimir, AFailureLeavesTheStatusBarOnceTheDocumentPrints) {
 // or stay behind, with only what arrives from then on printed.
 struct CasoMarcar {
     const char* nome;
-    int jaImpressos;      // of the six waiting in the fixture, how many are printed first
-    bool pergunta;        // the question comes
-    bool todos;           // the answer: all of them
+    bool poucos;    // 130, 129 and 128 are printed first, so three wait
+    bool pergunta;  // the question comes
+    bool todos;     // the answer: all of them
     QStringList impressos;
 };
 
@@ -352,9 +353,8 @@ class MarcarImpressaoAutomatica : public Imprimir, public testing::WithParamInte
 TEST_P(MarcarImpressaoAutomatica, AsksWhenMoreThanAFewWaitAndPrintsWhatTheOperatorChose) {
     const CasoMarcar& c = GetParam();
     // The six waiting documents are 130, 129 (sales and order), 128, 127 and 50.
-    if (c.jaImpressos > 0)
-        executarComoNorvo(
-            QStringLiteral("update tb_nfvenda set statusimp = 1 where id_nfvenda in (130, 129, 128)"));
+    if (c.poucos)
+        executarComoNorvo(QStringLiteral("update tb_nfvenda set statusimp = 1 where id_nfvenda in (130, 129, 128)"));
     abrirCom("ZR_MOD_Pedido=Grande\r\nmodorc=NORMAL\r\n");
     prompts_.setNextAnswer(c.todos);
     QTest::mouseClick(janela().CheckBox2, Qt::LeftButton);
@@ -382,13 +382,19 @@ TEST_P(MarcarImpressaoAutomatica, AsksWhenMoreThanAFewWaitAndPrintsWhatTheOperat
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Respostas, MarcarImpressaoAutomatica,
-    testing::Values(
-        CasoMarcar{"todos", 0, true, true,
-                   {"NF 5128", "NF 5129", "Orçamento 308", "Pedido 127", "Pedido 2050", "Pedido 2130", "Pedido 2901"}},
-        CasoMarcar{"so_os_novos", 0, true, false, {"Pedido 2901"}},
-        CasoMarcar{"few_waiting_no_question", 3, false, true, {"Orçamento 308", "Pedido 127", "Pedido 2050", "Pedido 2901"}}),
-    [](const testing::TestParamInfo<CasoMarcar>& c) { return std::string(c.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Respostas, MarcarImpressaoAutomatica,
+                         testing::Values(CasoMarcar{"todos",
+                                                    false,
+                                                    true,
+                                                    true,
+                                                    {"NF 5128", "NF 5129", "Orçamento 308", "Pedido 127", "Pedido 2050",
+                                                     "Pedido 2130", "Pedido 2901"}},
+                                         CasoMarcar{"so_os_novos", false, true, false, {"Pedido 2901"}},
+                                         CasoMarcar{"few_waiting_no_question",
+                                                    true,
+                                                    false,
+                                                    true,
+                                                    {"Orçamento 308", "Pedido 127", "Pedido 2050", "Pedido 2901"}}),
+                         [](const testing::TestParamInfo<CasoMarcar>& c) { return std::string(c.param.nome); });
 
 }  // namespace
