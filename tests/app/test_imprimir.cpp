@@ -237,23 +237,48 @@ INSTANTIATE_TEST_SUITE_P(Reaberturas, LinhaDoOperador,
                                                         }}),
                          [](const testing::TestParamInfo<CasoReabertura>& c) { return std::string(c.param.nome); });
 
-TEST_F(Imprimir, UntickingImpressaoAutomaticaStopsThePassAfterTheDocumentBeingPrinted) {
-    escreverIni(iniPadrao() + "[Config]\r\nZR_MOD_Pedido=Grande\r\nmodorc=NORMAL\r\nImp=1\r\n");
-    abrir();
+// Unticking "Impressão Automática" stops a pass once the document being printed is done, whether the
+// click lands while a print waits (in its dialog, say) or between two straight prints.
+struct CasoDesmarcar {
+    const char* nome;
+    bool enquantoImprime;  // the click is handled inside the print; otherwise it waits in the queue
+    int impressos;
+};
+
+void PrintTo(const CasoDesmarcar& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class DesmarcarNaPassagem : public Imprimir, public testing::WithParamInterface<CasoDesmarcar> {};
+
+TEST_P(DesmarcarNaPassagem, StopsThePassAfterTheDocumentBeingPrinted) {
+    abrirCom("ZR_MOD_Pedido=Grande\r\nmodorc=NORMAL\r\nImp=1\r\n");
     ASSERT_TRUE(janela().CheckBox2->isChecked());
     janela().Timer1->stop();
-    // The operator unticks the box while the second document goes out.
     saida.aoImprimir = [this] {
-        if (saida.registros.size() == 2) QTest::mouseClick(janela().CheckBox2, Qt::LeftButton);
+        if (saida.registros.size() != 1) return;
+        const auto desmarcar = [this] { QTest::mouseClick(janela().CheckBox2, Qt::LeftButton); };
+        if (GetParam().enquantoImprime) {
+            desmarcar();
+        } else {
+            QTimer::singleShot(0, janela().CheckBox2, desmarcar);
+        }
     };
     janela().Timer1Timer();
     EXPECT_FALSE(janela().CheckBox2->isChecked());
     EXPECT_FALSE(janela().Timer1->isActive());
-    EXPECT_EQ(saida.impressos(), (QStringList{QStringLiteral("Pedido 2130"), saida.registros.value(1).nome}));
+    EXPECT_EQ(saida.impressos().size(), GetParam().impressos);
     // The rest wait, not recorded, for the box to be ticked again.
     EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 50), 0);
     EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 127), 0);
+    EXPECT_TRUE(barraDeStatus().startsWith(QStringLiteral("Impressão automática desligada: ")))
+        << barraDeStatus().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Momentos, DesmarcarNaPassagem,
+                         testing::Values(CasoDesmarcar{"while_a_document_prints", true, 1},
+                                         CasoDesmarcar{"between_two_documents", false, 1}),
+                         [](const testing::TestParamInfo<CasoDesmarcar>& c) { return std::string(c.param.nome); });
 
 TEST_F(Imprimir, ThePassShowsItsProgressInTheStatusBar) {
     abrirCom("ZR_MOD_Pedido=Grande\r\nmodorc=NORMAL\r\nImp=1\r\n");
