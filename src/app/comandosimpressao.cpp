@@ -95,6 +95,8 @@ void TfPrincipal::SpeedButton2Click() {
     // Only a print that went out is recorded: a cancelled dialog, or no template to print with, sent
     // nothing.
     if (resultado.saiu()) {
+        // A document the automatic pass had given up on is printed now.
+        avisoImpressao().superada(resultado.documento);
         const PosicaoGrade posicao(DBGrid1);
         impressao().imprimirstatus(documento);
     }

@@ -16,6 +16,7 @@
 #include "db/inifile.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "firebirdserver.h"
 #include "printing/dadosrelatorio.h"
 #include "printing/impressao.h"
 #include "printing/querytexts.h"
@@ -94,7 +95,7 @@ class ImpressaoTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(pasta_.isValid());
-        banco_.configure({testsupport::freshNorvoDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+        banco_.configure(ligacao());
         relatorio_.setLocale(ptBR_);
         dados_.registrar(relatorio_);
         dados_.qryConcatClientes.open();
@@ -130,9 +131,16 @@ protected:
         }
         ASSERT_TRUE(lista_.locate(campos, valores)) << id << fim;
     }
+    // A fresh copy of the fixture database, through the embedded engine (which takes any password).
+    virtual db::ConnectionParams ligacao() {
+        return {testsupport::freshNorvoDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}};
+    }
+    // Another attachment to the same database, as Norvo or another workstation would have.
+    db::ConnectionParams outraLigacao() { return {banco_.database(), QStringLiteral("SYSDBA"), senha_, {}}; }
+
     int statusimp(const char* tabela, const char* chave, qint64 id) {
         db::Connection c;
-        c.configure({banco_.database(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+        c.configure(outraLigacao());
         db::Transaction t(c, db::Transaction::Kind::Default);
         db::DataSet ds(t);
         ds.setSql(QStringLiteral("select statusimp from %1 where %2 = %3")
@@ -142,6 +150,9 @@ protected:
         return static_cast<int>(ds.asInteger(0, 0));
     }
 
+    // Declared first, so it goes last, after every attachment to it.
+    std::unique_ptr<testsupport::FirebirdServer> servidor_;
+    QString senha_ = QStringLiteral("x");
     QLocale ptBR_{QLocale::Portuguese, QLocale::Brazil};
     QTemporaryDir pasta_;
     db::IniFile ini_{pasta_.filePath(QStringLiteral("norvo.ini"))};
@@ -521,7 +532,7 @@ TEST_F(ImpressaoTest, ADocumentThatLeftTheListIsTheOnlyOneThePassPassesOver) {
     gravador_.aoImprimir = [this] {
         if (gravador_.registros.size() != 3) return;
         db::Connection norvo;
-        norvo.configure({banco_.database(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+        norvo.configure(outraLigacao());
         db::Transaction t(norvo, db::Transaction::Kind::Default);
         db::Statement s(t);
         s.setSql(QStringLiteral("delete from tb_nfvenda where id_nfvenda = 128"));
@@ -536,25 +547,41 @@ TEST_F(ImpressaoTest, ADocumentThatLeftTheListIsTheOnlyOneThePassPassesOver) {
     EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 127), 1);
 }
 
+// Workstations over TCP to a Firebird server of the test's own, as in a shop: every one has its own
+// attachment, and a row one of them holds is refused to the others at once.
+class ImpressaoNoServidor : public ImpressaoTest {
+protected:
+    db::ConnectionParams ligacao() override {
+        servidor_ = std::make_unique<testsupport::FirebirdServer>();
+        senha_ = testsupport::FirebirdServer::sysdbaPassword();
+        return {servidor_->connectionString(servidor_->copyNorvoDatabase(QStringLiteral("norvo.fdb"))),
+                QStringLiteral("SYSDBA"),
+                senha_,
+                {}};
+    }
+};
+
 // A row another workstation holds is a document that station is printing: the pass leaves it to it
 // without a word, prints the others, and a later pass finds it printed or free.
-TEST_F(ImpressaoTest, ADocumentAnotherStationHoldsIsLeftToItQuietly) {
+TEST_F(ImpressaoNoServidor, ADocumentAnotherStationHoldsIsLeftToItQuietly) {
     config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Grande"));
     config(QStringLiteral("modorc"), QStringLiteral("NORMAL"));
     db::Connection outra;
-    outra.configure({banco_.database(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+    outra.configure(outraLigacao());
     auto reivindicacao = std::make_unique<db::Transaction>(outra, db::Transaction::Kind::ReadCommittedNoWait);
     {
         db::Statement s(*reivindicacao);
         s.setSql(QStringLiteral("update tb_nfvenda set statusimp = 1 where id_nfvenda = 130"));
         s.execute();
     }
+    QList<printing::FalhaPassagem> falhas;
+    impressao_.avisos.falha = [&](const printing::FalhaPassagem& f) { falhas.append(f); };
     impressao_.Timer1Timer();
     QList<qint64> impressos;
     for (const Registro& r : gravador_.registros) impressos.append(r.documentoNfSaida);
     EXPECT_FALSE(impressos.contains(130));
     EXPECT_EQ(impressos.size(), 5);
-    EXPECT_FALSE(impressao_.passando());
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.value(0).erro.toStdString();
 
     reivindicacao->rollback();  // that station gave it back
     impressao_.Timer1Timer();
@@ -564,8 +591,8 @@ TEST_F(ImpressaoTest, ADocumentAnotherStationHoldsIsLeftToItQuietly) {
 
 // A second workstation on the same database, with its own connection and everything else.
 struct OutraEstacao {
-    explicit OutraEstacao(const QString& database, db::IniFile& ini) {
-        banco.configure({database, QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+    OutraEstacao(const db::ConnectionParams& ligacao, db::IniFile& ini) {
+        banco.configure(ligacao);
         dados.registrar(relatorio);
         dados.qryConcatClientes.open();
         lista.setSql(browser::montarConsultaDocumentos({}).sql);
@@ -584,22 +611,23 @@ struct OutraEstacao {
 
 // The other station's pass runs while this one's first document goes out: whichever claims a document
 // prints it, and the other leaves it.
-TEST_F(ImpressaoTest, TwoStationsPrintEachDocumentOnce) {
+TEST_F(ImpressaoNoServidor, TwoStationsPrintEachDocumentOnce) {
     config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Grande"));
     config(QStringLiteral("modorc"), QStringLiteral("NORMAL"));
-    OutraEstacao outra(banco_.database(), ini_);
+    auto outra = std::make_unique<OutraEstacao>(outraLigacao(), ini_);
     gravador_.aoImprimir = [&] {
-        if (gravador_.registros.size() == 1) outra.impressao->Timer1Timer();
+        if (gravador_.registros.size() == 1) outra->impressao->Timer1Timer();
     };
     impressao_.Timer1Timer();
     QStringList trabalhos;
-    for (const Gravador* g : {&gravador_, &outra.gravador})
+    for (const Gravador* g : {&gravador_, &outra->gravador})
         for (const Registro& r : g->registros) trabalhos << r.nome;
     trabalhos.sort();
-    EXPECT_EQ(trabalhos, (QStringList{QStringLiteral("NF 5128"), QStringLiteral("NF 5129"), QStringLiteral("Orçamento 308"),
-                                      QStringLiteral("Pedido 127"), QStringLiteral("Pedido 2050"),
-                                      QStringLiteral("Pedido 2130")}));
+    EXPECT_EQ(trabalhos, (QStringList{QStringLiteral("NF 5128"), QStringLiteral("NF 5129"),
+                                      QStringLiteral("Orçamento 308"), QStringLiteral("Pedido 127"),
+                                      QStringLiteral("Pedido 2050"), QStringLiteral("Pedido 2130")}));
     EXPECT_EQ(gravador_.registros.size(), 1);  // the other took all the rest
+    outra.reset();
 }
 
 // A print that did not go out gives its claim back: the document stays not printed for a later pass.
@@ -607,7 +635,7 @@ struct CasoNaoSaiu {
     const char* nome;
     QList<QPair<const char*, const char*>> chaves;
     bool semImpressora;
-    bool semModelos;  // the templates' folder is empty
+    bool semModelos;             // the templates' folder is empty
     QList<qint64> naoImpressos;  // sales documents; order 129 too when `orcamentoNaoImpresso`
     bool orcamentoNaoImpresso;
     const char* motivo;  // in the failure reported for the first of them
@@ -625,8 +653,8 @@ TEST_P(NaoSaiu, ThePassGivesTheClaimBack) {
     if (c.semImpressora) gravador_.aoImprimir = [] { throw report::Error(report::PrinterOutput::noPrinterMessage()); };
     QTemporaryDir vazia;
     printing::Impressao impressao{{ini_, lista_, dados_, relatorio_, tr_, gravador_,
-                                   c.semModelos ? vazia.path() : QStringLiteral(VESTREL_REL_DIR),
-                                   [] { return false; }, ptBR_}};
+                                   c.semModelos ? vazia.path() : QStringLiteral(VESTREL_REL_DIR), [] { return false; },
+                                   ptBR_}};
     QList<printing::FalhaPassagem> falhas;
     impressao.avisos.falha = [&](const printing::FalhaPassagem& f) { falhas.append(f); };
     EXPECT_NO_THROW(impressao.Timer1Timer());
@@ -645,16 +673,29 @@ TEST_P(NaoSaiu, ThePassGivesTheClaimBack) {
     EXPECT_EQ(falhas.last().tentativas, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Motivos, NaoSaiu,
-    testing::Values(
-        CasoNaoSaiu{"no_printer", {{"ZR_MOD_Pedido", "Grande"}, {"modorc", "NORMAL"}}, true, false,
-                    {130, 129, 128, 127, 50}, true, "Nenhuma impressora instalada"},
-        CasoNaoSaiu{"no_model_for_the_kind", {{"ZR_MOD_Pedido", "Grande"}}, false, false, {}, true,
-                    "nenhum modelo de impressão"},
-        CasoNaoSaiu{"template_file_missing", {{"ZR_MOD_Pedido", "Grande"}, {"modorc", "NORMAL"}}, false, true,
-                    {130, 129, 128, 127, 50}, true, "não foi encontrado"}),
-    [](const testing::TestParamInfo<CasoNaoSaiu>& tc) { return std::string(tc.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Motivos, NaoSaiu,
+                         testing::Values(CasoNaoSaiu{"no_printer",
+                                                     {{"ZR_MOD_Pedido", "Grande"}, {"modorc", "NORMAL"}},
+                                                     true,
+                                                     false,
+                                                     {130, 129, 128, 127, 50},
+                                                     true,
+                                                     "Nenhuma impressora instalada"},
+                                         CasoNaoSaiu{"no_model_for_the_kind",
+                                                     {{"ZR_MOD_Pedido", "Grande"}},
+                                                     false,
+                                                     false,
+                                                     {},
+                                                     true,
+                                                     "nenhum modelo de impressão"},
+                                         CasoNaoSaiu{"template_file_missing",
+                                                     {{"ZR_MOD_Pedido", "Grande"}, {"modorc", "NORMAL"}},
+                                                     false,
+                                                     true,
+                                                     {130, 129, 128, 127, 50},
+                                                     true,
+                                                     "não foi encontrado"}),
+                         [](const testing::TestParamInfo<CasoNaoSaiu>& tc) { return std::string(tc.param.nome); });
 
 }  // namespace
 
