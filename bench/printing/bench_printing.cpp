@@ -89,7 +89,7 @@ class SaidaPdf : public printing::SaidaRelatorio {
 public:
     explicit SaidaPdf(QString path) : path_(std::move(path)) {}
     void visualizar(report::Report& r) override { imprimir(r); }
-    void imprimir(report::Report& r) override {
+    printing::Envio imprimir(report::Report& r) override {
         QElapsedTimer t;
         t.start();
         r.prepare();
@@ -97,6 +97,7 @@ public:
         r.print(pdf);
         gasto += ms(t);
         ++impressos;
+        return {printing::Envio::Resultado::Enviado, path_};
     }
     double gasto = 0;
     int impressos = 0;

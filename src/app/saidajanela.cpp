@@ -7,8 +7,16 @@ void SaidaJanela::visualizar(report::Report& relatorio) {
     report::showPreview(relatorio, janela_);
 }
 
-void SaidaJanela::imprimir(report::Report& relatorio) {
-    // A cancelled print dialog prints nothing and is no failure: the caller goes on as after a print. A
-    // print that did not go out throws, so it is shown once and never recorded as printed.
-    report::printWithDialog(relatorio, janela_);
+printing::Envio SaidaJanela::imprimir(report::Report& relatorio) {
+    // A print that did not go out throws, so it is shown and never recorded as printed.
+    const report::PrintResult r = report::printWithDialog(relatorio, janela_);
+    switch (r.outcome) {
+        case report::PrintResult::Outcome::Sent:
+            break;
+        case report::PrintResult::Outcome::Cancelled:
+            return {printing::Envio::Resultado::Cancelado, QString()};
+        case report::PrintResult::Outcome::NothingToPrint:
+            return {printing::Envio::Resultado::NadaAEnviar, QString()};
+    }
+    return {printing::Envio::Resultado::Enviado, r.destination};
 }

@@ -10,7 +10,7 @@ class SaidaJanela : public printing::SaidaRelatorio {
 public:
     explicit SaidaJanela(QWidget* janela) : janela_(janela) {}
     void visualizar(report::Report& relatorio) override;
-    void imprimir(report::Report& relatorio) override;
+    printing::Envio imprimir(report::Report& relatorio) override;
 
 private:
     QWidget* janela_;

@@ -52,6 +52,7 @@ class TfrmConfig;
 
 namespace app {
 
+class AvisoImpressao;
 class KeyPreview;
 class Prompts;
 class RadioGroup;
@@ -189,6 +190,8 @@ public:
     std::unique_ptr<report::Report> fRelPadrao;
     // Preview, print, print status and the automatic pass; its flag `imprimir` makes the next run print.
     printing::Impressao& impressao();
+    // Printing news in the status bar: the last print, the automatic pass's progress and failures.
+    AvisoImpressao& avisoImpressao();
 
     // The settings dialog while it is open.
     std::unique_ptr<settings::TfrmConfig> frmConfig;
@@ -274,6 +277,7 @@ private:
     std::unique_ptr<SaidaJanela> saidaJanela_;
     printing::SaidaRelatorio* saidaRelatorio_ = nullptr;
     std::unique_ptr<printing::Impressao> impressao_;
+    AvisoImpressao* avisoImpressao_ = nullptr;  // a child of the window
     QString pastaPrograma_;
     QString pastaRel_;
     std::unique_ptr<Prompts> promptsProprios_;

@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 #include <stdexcept>
 
+#include "db/connection.h"
 #include "db/dataset.h"
 #include "db/error.h"
 #include "db/inifile.h"
@@ -24,7 +25,57 @@ namespace {
 
 const QString kConfig = QStringLiteral("Config");
 
+// Where a document's print status lives: the order table for "OR", the sales table for every other kind.
+struct TabelaStatus {
+    QString tabela;
+    QString chave;
+};
+
+TabelaStatus tabelaStatus(const QString& fim) {
+    if (ehOrcamento(fim)) return {QStringLiteral("tb_pedido_venda"), QStringLiteral("id_pedido")};
+    return {QStringLiteral("tb_nfvenda"), QStringLiteral("id_nfvenda")};
+}
+
+// One write in a short transaction of its own on the main connection, committed at once: the main
+// transaction only reads, and a write kept in it would hold the row, and the server's garbage
+// collection, until its next commit. Gives the returned row, if the statement returns one.
+QVariantList escrever(db::Transaction& leitura, const QString& sql, const QVariantHash& parametros) {
+    db::Transaction escrita(leitura.connection(), db::Transaction::Kind::ReadCommittedNoWait);
+    QVariantList retorno;
+    {
+        db::Statement s(escrita);
+        s.setSql(sql);
+        for (auto p = parametros.cbegin(); p != parametros.cend(); ++p) s.setParam(p.key(), p.value());
+        s.execute();
+        retorno = s.returnedRow();
+    }
+    escrita.commit();
+    return retorno;
+}
+
+QString mensagem(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
+
 }  // namespace
+
+QString textoResultado(const ResultadoImpressao& r) {
+    using S = ResultadoImpressao::Situacao;
+    switch (r.situacao) {
+        case S::Visualizado:
+            return QString();
+        case S::Impresso:
+            return QStringLiteral("%1 impresso em %2").arg(r.documento, r.destino);
+        case S::Cancelado:
+            return QStringLiteral("%1 não impresso: impressão cancelada.").arg(r.documento);
+        case S::SemModelo:
+            return QStringLiteral("%1 não impresso: nenhum modelo de impressão para este documento nas configurações.")
+                .arg(r.documento);
+        case S::SemPaginas:
+            return QStringLiteral("%1 não impresso: o modelo %2 não foi encontrado.").arg(r.documento, r.modelo);
+    }
+    return QString();
+}
 
 Impressao::Impressao(ContextoImpressao contexto) : c_(std::move(contexto)) {}
 
@@ -37,13 +88,18 @@ DocumentoLista Impressao::documentoAtual() const {
     return {c_.qryNfSaidaGrade.value(QStringLiteral("ID_NFVENDA")), c_.qryNfSaidaGrade.asString(QStringLiteral("FIM"))};
 }
 
-void Impressao::imprimirdocs() {
-    // The flag is cleared however the run ends, so a failed print leaves the next run a preview.
-    const auto limpa = qScopeGuard([this] { imprimir = false; });
-    executar();
+Impressao::Chave Impressao::chave(const DocumentoLista& documento) {
+    return {documento.id.toLongLong(), documento.fim};
 }
 
-void Impressao::executar() {
+ResultadoImpressao Impressao::imprimirdocs() {
+    // The flag is cleared however the run ends, so a failed print leaves the next run a preview.
+    const auto limpa = qScopeGuard([this] { imprimir = false; });
+    return executar();
+}
+
+ResultadoImpressao Impressao::executar() {
+    using S = ResultadoImpressao::Situacao;
     DadosRelatorio& d = c_.dados;
     d.qryConcatClientes.close();
     d.qryConcatClientes.open();
@@ -61,16 +117,27 @@ void Impressao::executar() {
     consulta.setParam(QStringLiteral("codigo"), id);
     consulta.open();
 
-    if (escolha.arquivo.isEmpty() || escolha.saida == Saida::Nenhuma) return;
+    ResultadoImpressao resultado;
+    resultado.documento = nomeDocumento(documento.fim, c_.qryNfSaidaGrade.asInteger(QStringLiteral("NF_NUMERO")), id);
+    resultado.modelo = escolha.arquivo;
+    if (escolha.arquivo.isEmpty() || escolha.saida == Saida::Nenhuma) {
+        resultado.situacao = imprimir ? S::SemModelo : S::Visualizado;
+        return resultado;
+    }
 
     report::Report& rel = c_.fRelPadrao;
     rel.loadFromFile(QDir(c_.pastaRel).filePath(escolha.arquivo));
     aplicar(escolha, config, consulta, orcamento);
-    rel.setDocumentName(nomeDocumento(documento.fim, c_.qryNfSaidaGrade.asInteger(QStringLiteral("NF_NUMERO")), id));
+    rel.setDocumentName(resultado.documento);
 
     if (!imprimir) {
         c_.saida.visualizar(rel);
-        return;
+        return resultado;
+    }
+    // A template that is not there loads as an empty report: there is nothing to send.
+    if (rel.pages().empty()) {
+        resultado.situacao = S::SemPaginas;
+        return resultado;
     }
     // The load has switched silent mode off and brought back the template's own dialog option, so
     // only this print's box decides.
@@ -79,7 +146,20 @@ void Impressao::executar() {
         rel.setSilent(true);
         rel.setShowPrintDialog(false);
     }
-    c_.saida.imprimir(rel);
+    const Envio envio = c_.saida.imprimir(rel);
+    switch (envio.resultado) {
+        case Envio::Resultado::Enviado:
+            resultado.situacao = S::Impresso;
+            resultado.destino = envio.destino;
+            break;
+        case Envio::Resultado::Cancelado:
+            resultado.situacao = S::Cancelado;
+            break;
+        case Envio::Resultado::NadaAEnviar:
+            resultado.situacao = S::SemPaginas;
+            break;
+    }
+    return resultado;
 }
 
 void Impressao::aplicar(const EscolhaModelo& escolha, const ConfiguracaoImpressao& config, db::DataSet& consulta,
@@ -157,47 +237,200 @@ void Impressao::imprimirstatus() {
 }
 
 void Impressao::imprimirstatus(const DocumentoLista& documento) {
-    db::Statement status(c_.tr);
-    status.setSql(ehOrcamento(documento.fim)
-                      ? QStringLiteral("update tb_pedido_venda set statusimp = 1 where id_pedido = :id")
-                      : QStringLiteral("update tb_nfvenda set statusimp = 1 where id_nfvenda = :id"));
-    status.setParam(QStringLiteral("id"), idDocumento(documento.id));
-    status.execute();
-    if (c_.tr.isActive()) c_.tr.commitRetaining();
-    c_.qryNfSaidaGrade.close();
-    c_.qryNfSaidaGrade.open();
+    const TabelaStatus t = tabelaStatus(documento.fim);
+    escrever(c_.tr, QStringLiteral("update %1 set statusimp = 1 where %2 = :id").arg(t.tabela, t.chave),
+             {{QStringLiteral("id"), idDocumento(documento.id)}});
+    reabrirLista(documentoAtual());
+}
+
+void Impressao::reabrirLista(const DocumentoLista& documento) {
+    db::DataSet& lista = c_.qryNfSaidaGrade;
+    lista.close();
+    lista.open();
+    if (documento.id.isNull() || !localizar(documento)) lista.first();
+}
+
+bool Impressao::localizar(const DocumentoLista& documento) {
+    db::DataSet& lista = c_.qryNfSaidaGrade;
+    if (!lista.isOpen()) return false;
+    return lista.locate(QStringList{QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")},
+                        {documento.id, documento.fim});
+}
+
+std::optional<QVariant> Impressao::reivindicar(const DocumentoLista& documento) {
+    const TabelaStatus t = tabelaStatus(documento.fim);
+    QVariantList linha;
+    try {
+        linha = escrever(c_.tr,
+                         QStringLiteral("update %1 set statusimp = 1 where %2 = :id and statusimp is distinct from 1 "
+                                        "returning old.statusimp, %2")
+                             .arg(t.tabela, t.chave),
+                         {{QStringLiteral("id"), idDocumento(documento.id)}});
+    } catch (const db::Error& e) {
+        // Another transaction holds the row: another workstation claiming it, or Norvo saving the
+        // document. Not this pass's to print now; a later pass looks again.
+        if (e.isLockConflict()) return std::nullopt;
+        throw;
+    }
+    // Nothing changed (printed meanwhile, or gone): the returned row is all nulls.
+    if (linha.size() < 2 || linha[1].isNull()) return std::nullopt;
+    return linha[0];
+}
+
+void Impressao::devolver(const DocumentoLista& documento, const QVariant& anterior) {
+    const TabelaStatus t = tabelaStatus(documento.fim);
+    escrever(
+        c_.tr,
+        QStringLiteral("update %1 set statusimp = :anterior where %2 = :id and statusimp = 1").arg(t.tabela, t.chave),
+        {{QStringLiteral("id"), idDocumento(documento.id)}, {QStringLiteral("anterior"), anterior}});
+}
+
+int Impressao::naoImpressosListados() const {
+    const db::DataSet& lista = c_.qryNfSaidaGrade;
+    if (!lista.isOpen()) return 0;
+    const int status = lista.fieldIndex(QStringLiteral("STATUSIMP"));
+    int n = 0;
+    for (int r = 0; r < lista.rowCount(); ++r)
+        if (lista.asString(r, status) != QLatin1String("Impresso")) ++n;
+    return n;
+}
+
+void Impressao::ligarAutomatica(Pendentes quais) {
+    parar_ = false;
+    falhas_.clear();
+    soNovos_.reset();
+    if (quais == Pendentes::Todos) return;
+    // New documents are those saved after this moment: they get identifiers above the last ones now.
+    db::DataSet ultimos(c_.tr);
+    ultimos.setSql(
+        QStringLiteral("select (select max(id_nfvenda) from tb_nfvenda), "
+                       "(select max(id_pedido) from tb_pedido_venda) from rdb$database"));
+    ultimos.open();
+    soNovos_ = Limite{ultimos.asInteger(0, 0), ultimos.asInteger(0, 1)};
+}
+
+void Impressao::desligarAutomatica() {
+    parar_ = true;
+}
+
+void Impressao::tentarNovamente() {
+    falhas_.clear();
+}
+
+bool Impressao::novo(const DocumentoLista& documento) const {
+    if (!soNovos_) return true;
+    return documento.id.toLongLong() > (ehOrcamento(documento.fim) ? soNovos_->pedido : soNovos_->venda);
+}
+
+QList<Impressao::Pendente> Impressao::pendentes() {
+    const db::DataSet& lista = c_.qryNfSaidaGrade;
+    const int id = lista.requireField(QStringLiteral("ID_NFVENDA"));
+    const int fim = lista.requireField(QStringLiteral("FIM"));
+    const int numero = lista.requireField(QStringLiteral("NF_NUMERO"));
+    const int status = lista.requireField(QStringLiteral("STATUSIMP"));
+    QList<Pendente> fila;
+    for (int r = 0; r < lista.rowCount(); ++r) {
+        if (lista.asString(r, status) == QLatin1String("Impresso")) continue;
+        const DocumentoLista documento{lista.value(r, id), lista.asString(r, fim)};
+        if (!novo(documento) || falhas_.value(chave(documento)) >= kTentativas) continue;
+        fila.append({documento, nomeDocumento(documento.fim, lista.asInteger(r, numero), documento.id.toLongLong())});
+    }
+    return fila;
+}
+
+void Impressao::avisar(const QString& texto) {
+    if (avisos.situacao) avisos.situacao(texto);
+}
+
+void Impressao::falhou(const Pendente& pendente, const QString& erro) {
+    avisar(erro);
+    const int tentativas = ++falhas_[chave(pendente.documento)];
+    if (avisos.falha) avisos.falha({pendente.nome, erro, tentativas, tentativas >= kTentativas});
 }
 
 void Impressao::Timer1Timer() {
     if (passando_) return;
     passando_ = true;
+    parar_ = false;
     const auto terminado = qScopeGuard([this] { passando_ = false; });
-    db::DataSet& lista = c_.qryNfSaidaGrade;
-    lista.close();
-    lista.open();
-    lista.first();
-    int linha = 0;
-    while (linha < lista.rowCount()) {
-        lista.setCurrentRow(linha);
-        if (lista.asString(QStringLiteral("STATUSIMP")) == QLatin1String("Impresso")) {
-            ++linha;
-            continue;
-        }
-        const DocumentoLista documento = documentoAtual();
-        imprimirstatus(documento);
-        // The list was reopened; find the document again by identifier and kind together.
-        if (!lista.locate(QStringList{QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")},
-                          {documento.id, documento.fim})) {
-            // No longer listed (changed or removed elsewhere meanwhile): only it is passed over. The
-            // row now at its place moved up into it and has not been looked at yet.
-            continue;
-        }
-        linha = lista.currentRow();
-        imprimir = true;
-        imprimirdocs();
-        ++linha;
+
+    QList<Pendente> fila;
+    try {
+        reabrirLista(documentoAtual());
+        fila = pendentes();
+    } catch (const std::exception& e) {
+        if (avisos.falha) avisos.falha({QString(), mensagem(e), 0, false});
+        return;
     }
-    lista.first();
+    if (avisos.superada) avisos.superada(QString());
+    qsizetype feitos = 0;
+    for (; feitos < fila.size(); ++feitos) {
+        if (parar_) break;
+        avisar(QStringLiteral("Imprimindo %1 de %2: %3").arg(feitos + 1).arg(fila.size()).arg(fila[feitos].nome));
+        if (avisos.entreDocumentos) avisos.entreDocumentos();
+        if (parar_) break;
+        if (!imprimirNaPassagem(fila[feitos])) return;
+    }
+    if (feitos < fila.size()) {
+        const qsizetype resto = fila.size() - feitos;
+        avisar(resto == 1
+                   ? QStringLiteral("Impressão automática desligada: 1 documento ficou sem imprimir.")
+                   : QStringLiteral("Impressão automática desligada: %1 documentos ficaram sem imprimir.").arg(resto));
+    }
+}
+
+bool Impressao::imprimirNaPassagem(const Pendente& pendente) {
+    // The operator's row, which the reopen below returns to.
+    const DocumentoLista doOperador = documentoAtual();
+    // Gone from the list since the pass read it (a new search, or a change elsewhere), or no longer
+    // wanted (the box was ticked again for new documents only): passed over.
+    if (!novo(pendente.documento) || !localizar(pendente.documento)) return true;
+    const QString erro = imprimirReivindicado(pendente);
+    if (!erro.isEmpty()) falhou(pendente, erro);
+    try {
+        reabrirLista(doOperador);
+    } catch (const std::exception& e) {
+        if (avisos.falha) avisos.falha({QString(), mensagem(e), 0, false});
+        return false;
+    }
+    return true;
+}
+
+QString Impressao::imprimirReivindicado(const Pendente& pendente) {
+    const auto naoImpresso = [&](const std::exception& e) {
+        return QStringLiteral("%1 não impresso: %2").arg(pendente.nome, mensagem(e));
+    };
+    std::optional<QVariant> anterior;
+    try {
+        anterior = reivindicar(pendente.documento);
+    } catch (const std::exception& e) {
+        return naoImpresso(e);
+    }
+    if (!anterior) return QString();
+
+    QString erro;
+    try {
+        imprimir = true;
+        const ResultadoImpressao resultado = imprimirdocs();
+        // A cancel in a pass's print dialog keeps the document recorded: the operator chose not to
+        // print it.
+        if (resultado.saiu() || resultado.situacao == ResultadoImpressao::Situacao::Cancelado) {
+            if (falhas_.remove(chave(pendente.documento)) && avisos.superada) avisos.superada(pendente.nome);
+            avisar(textoResultado(resultado));
+            return QString();
+        }
+        erro = textoResultado(resultado);
+    } catch (const std::exception& e) {
+        erro = naoImpresso(e);
+    }
+    // Nothing went out: the document goes back to waiting, for this workstation or another.
+    try {
+        devolver(pendente.documento, *anterior);
+    } catch (const std::exception& e) {
+        erro += QStringLiteral(" Não foi possível devolvê-lo à fila, e ele ficou registrado como impresso: %1")
+                    .arg(mensagem(e));
+    }
+    return erro;
 }
 
 }  // namespace printing

@@ -32,7 +32,8 @@ TEST_F(Caixas, ImpressaoAutomaticaIsSavedAndRunsTheTimerWhileTicked) {
     EXPECT_FALSE(w.CheckBox2->isChecked());
     EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("Imp")), QStringLiteral("0"));
     EXPECT_FALSE(w.Timer1->isActive());
-    EXPECT_TRUE(prompts_.entries().isEmpty());
+    // Only the question about the documents already waiting, which the first tick asked.
+    EXPECT_TRUE(prompts_.messages().isEmpty()) << prompts_.messages().join(u'\n').toStdString();
 }
 
 TEST_F(Caixas, SelecionarImpressoraIsSavedAndLeavesTheTimerAlone) {
@@ -66,7 +67,7 @@ TEST_F(Caixas, ARefusedWriteIsShownAndTheTimerKeepsItsState) {
 
     EXPECT_EQ(prompts_.messages(),
               QStringList{QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(caminhoIni())});
-    EXPECT_EQ(prompts_.entries().first().icon, app::Icon::Error);
+    EXPECT_EQ(prompts_.entries().last().icon, app::Icon::Error);
     EXPECT_FALSE(w.CheckBox2->isChecked());
     EXPECT_TRUE(w.Timer1->isActive());
     // The window is still usable.

@@ -23,7 +23,10 @@ namespace {
 
 struct Saida : printing::SaidaRelatorio {
     void visualizar(report::Report& r) override { arquivos.append(QFileInfo(r.fileName()).fileName()); }
-    void imprimir(report::Report& r) override { arquivos.append(QFileInfo(r.fileName()).fileName()); }
+    printing::Envio imprimir(report::Report& r) override {
+        arquivos.append(QFileInfo(r.fileName()).fileName());
+        return {};
+    }
     QStringList arquivos;
 };
 

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -167,6 +169,9 @@ TEST_F(ImpressoraReal, SelecionarImpressoraAsksAgainAfterAPrintStraightToThePrin
     QTest::mouseClick(janela().SpeedButton2, Qt::LeftButton);
     ASSERT_EQ(esperarTrabalhos(1).size(), 1);
     EXPECT_EQ(operador.dialogos, 0);
+    auto* linha = janela().statusBar()->findChild<QLabel*>(QStringLiteral("lblImpressao"));
+    ASSERT_NE(linha, nullptr);
+    EXPECT_EQ(linha->text(), QStringLiteral("Pedido 2130 impresso em PDF"));  // the printer's name
 
     QTest::mouseClick(janela().CheckBox1, Qt::LeftButton);
     ASSERT_TRUE(janela().CheckBox1->isChecked());
@@ -175,22 +180,23 @@ TEST_F(ImpressoraReal, SelecionarImpressoraAsksAgainAfterAPrintStraightToThePrin
     EXPECT_EQ(operador.dialogos, 1);
     ASSERT_EQ(trabalhos.size(), 2);
     EXPECT_EQ(trabalhos[1].nome, QStringLiteral("Pedido 2130"));
+    EXPECT_EQ(linha->text(), QStringLiteral("Pedido 2130 impresso em PDF"));
     EXPECT_TRUE(prompts_.messages().isEmpty()) << prompts_.messages().join(QLatin1Char('\n')).toStdString();
 }
 
-// The operator's choice not to print is no failure: "Imprimir" records the document as after any
-// print that returned, and a pass has recorded its document before the dialog came.
-TEST_F(ImpressoraReal, ACancelledPrintDialogPrintsNothingAndTheDocumentStaysRecorded) {
+// A cancelled print dialog sends nothing: "Imprimir" records nothing then. A pass has claimed its
+// document before the dialog came, and a cancel there leaves it recorded: the operator chose not to print it.
+TEST_F(ImpressoraReal, ACancelledDialogOfImprimirRecordsNothingAndOneOfAPassKeepsItsRecord) {
     abrirCom("ImpSelecao=1\r\n");
     Operador operador([](QPrintDialog* dialogo) { dialogo->reject(); });
     selecionar(128, "NF");
     QTest::mouseClick(janela().SpeedButton2, Qt::LeftButton);
     EXPECT_EQ(operador.dialogos, 1);
-    EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 128), 1);
+    EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 128), 0);
 
     janela().impressao().Timer1Timer();
-    EXPECT_EQ(operador.dialogos, 6);  // then one for each of 130, 129 and order 129, 127 and 50
-    for (qint64 id : {130, 129, 127, 50}) EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", id), 1) << id;
+    EXPECT_EQ(operador.dialogos, 7);  // then one for each of 130, 129 and order 129, 128, 127 and 50
+    for (qint64 id : {130, 129, 128, 127, 50}) EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", id), 1) << id;
     EXPECT_EQ(statusimp("tb_pedido_venda", "id_pedido", 129), 1);
     QTest::qWait(200);
     EXPECT_TRUE(impressora_->trabalhos().isEmpty());
@@ -204,6 +210,10 @@ struct CasoSemImpressora {
     const char* config;
 };
 
+void PrintTo(const CasoSemImpressora& c, std::ostream* os) {
+    *os << c.nome;
+}
+
 class SemImpressora : public JanelaTeste, public testing::WithParamInterface<CasoSemImpressora> {};
 
 TEST_P(SemImpressora, ImprimirShowsWhyOnceAndRecordsNothing) {
@@ -214,6 +224,29 @@ TEST_P(SemImpressora, ImprimirShowsWhyOnceAndRecordsNothing) {
     EXPECT_EQ(janela().qryNfSaidaGrade->asInteger(QStringLiteral("ID_NFVENDA")), 130);
     EXPECT_EQ(janela().qryNfSaidaGrade->asString(QStringLiteral("STATUSIMP")), QString());
     EXPECT_FALSE(janela().impressao().imprimir);
+}
+
+// The automatic pass meets the same: it gives back every document it claimed, so a later pass prints
+// them, and tells the operator in the status bar without a box that would hold the next passes back.
+TEST_P(SemImpressora, APassGivesItsClaimsBackAndOpensNoBox) {
+    escreverIni(iniPadrao() + "[Config]\r\nZR_MOD_Pedido=Grande\r\nmodorc=NORMAL\r\nImp=1\r\n" + GetParam().config);
+    abrir();
+    janela().Timer1Timer();
+    EXPECT_TRUE(prompts_.entries().isEmpty()) << prompts_.messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(janela().Timer1->isActive());
+    QStringList naoImpressos;
+    db::DataSet& lista = *janela().qryNfSaidaGrade;
+    for (int r = 0; r < lista.rowCount(); ++r)
+        if (lista.asString(r, lista.fieldIndex(QStringLiteral("STATUSIMP"))).isEmpty())
+            naoImpressos << lista.asString(r, lista.fieldIndex(QStringLiteral("FIM"))) +
+                                QString::number(lista.asInteger(r, lista.fieldIndex(QStringLiteral("ID_NFVENDA"))));
+    naoImpressos.sort();
+    EXPECT_EQ(naoImpressos, (QStringList{QStringLiteral("GR127"), QStringLiteral("GR130"), QStringLiteral("GR50"),
+                                         QStringLiteral("NF128"), QStringLiteral("NF129"), QStringLiteral("OR129")}));
+    auto* falhas = janela().statusBar()->findChild<QToolButton*>(QStringLiteral("btnFalhasImpressao"));
+    ASSERT_NE(falhas, nullptr);
+    EXPECT_TRUE(falhas->isVisible());
+    EXPECT_TRUE(falhas->text().contains(report::PrinterOutput::noPrinterMessage())) << falhas->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Saidas, SemImpressora,

@@ -35,7 +35,10 @@ struct SaidaIndice : printing::SaidaRelatorio {
             r.print(saida);
         }
     }
-    void imprimir(report::Report& r) override { visualizar(r); }
+    printing::Envio imprimir(report::Report& r) override {
+        visualizar(r);
+        return {};
+    }
 
     QStringList arquivos;
     report::PreparedPages paginas;

@@ -16,12 +16,15 @@
 #include "db/inifile.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "firebirdserver.h"
 #include "printing/dadosrelatorio.h"
 #include "printing/impressao.h"
 #include "printing/querytexts.h"
 #include "printing/saidarelatorio.h"
 #include "printingtestutil.h"
+#include "report/error.h"
 #include "report/pdfoutput.h"
+#include "report/printeroutput.h"
 #include "report/report.h"
 #include "testdatabase.h"
 
@@ -56,7 +59,10 @@ class Gravador : public printing::SaidaRelatorio {
 public:
     explicit Gravador(printing::DadosRelatorio& d) : dados(d) {}
     void visualizar(report::Report& r) override { gravar(r, false); }
-    void imprimir(report::Report& r) override { gravar(r, true); }
+    printing::Envio imprimir(report::Report& r) override {
+        gravar(r, true);
+        return {printing::Envio::Resultado::Enviado, QStringLiteral("PDF")};
+    }
 
     printing::DadosRelatorio& dados;
     QList<Registro> registros;
@@ -89,7 +95,7 @@ class ImpressaoTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(pasta_.isValid());
-        banco_.configure({testsupport::freshNorvoDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+        banco_.configure(ligacao());
         relatorio_.setLocale(ptBR_);
         dados_.registrar(relatorio_);
         dados_.qryConcatClientes.open();
@@ -125,9 +131,16 @@ protected:
         }
         ASSERT_TRUE(lista_.locate(campos, valores)) << id << fim;
     }
+    // A fresh copy of the fixture database, through the embedded engine (which takes any password).
+    virtual db::ConnectionParams ligacao() {
+        return {testsupport::freshNorvoDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}};
+    }
+    // Another attachment to the same database, as Norvo or another workstation would have.
+    db::ConnectionParams outraLigacao() { return {banco_.database(), QStringLiteral("SYSDBA"), senha_, {}}; }
+
     int statusimp(const char* tabela, const char* chave, qint64 id) {
         db::Connection c;
-        c.configure({banco_.database(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+        c.configure(outraLigacao());
         db::Transaction t(c, db::Transaction::Kind::Default);
         db::DataSet ds(t);
         ds.setSql(QStringLiteral("select statusimp from %1 where %2 = %3")
@@ -137,6 +150,9 @@ protected:
         return static_cast<int>(ds.asInteger(0, 0));
     }
 
+    // Declared first, so it goes last, after every attachment to it.
+    std::unique_ptr<testsupport::FirebirdServer> servidor_;
+    QString senha_ = QStringLiteral("x");
     QLocale ptBR_{QLocale::Portuguese, QLocale::Brazil};
     QTemporaryDir pasta_;
     db::IniFile ini_{pasta_.filePath(QStringLiteral("norvo.ini"))};
@@ -464,17 +480,20 @@ INSTANTIATE_TEST_SUITE_P(Documentos, NomeDoTrabalho,
                                          CasoNome{"without_a_number_its_identifier", 122, "GR", "Pedido 122"}),
                          testutil::NomeDoCaso());
 
-TEST_F(ImpressaoTest, StatusGoesToTheTableOfTheKind) {
+TEST_F(ImpressaoTest, StatusGoesToTheTableOfTheKindAndTheDocumentStaysCurrent) {
     documento(129, "OR");
     impressao_.imprimirstatus();
     EXPECT_EQ(statusimp("tb_pedido_venda", "id_pedido", 129), 1);
     EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 129), 0);
-    EXPECT_EQ(lista_.currentRow(), 0);  // the list was reopened
+    // The list was reopened on the same document.
+    EXPECT_EQ(lista_.asInteger(QStringLiteral("ID_NFVENDA")), 129);
+    EXPECT_EQ(lista_.asString(QStringLiteral("FIM")), QStringLiteral("OR"));
+    EXPECT_EQ(lista_.asString(QStringLiteral("STATUSIMP")), QStringLiteral("Impresso"));
     documento(129, "NF");
     EXPECT_EQ(lista_.asString(QStringLiteral("STATUSIMP")), QString());
     impressao_.imprimirstatus();
     EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 129), 1);
-    documento(129, "NF");
+    EXPECT_EQ(lista_.asString(QStringLiteral("FIM")), QStringLiteral("NF"));
     EXPECT_EQ(lista_.asString(QStringLiteral("STATUSIMP")), QStringLiteral("Impresso"));
 }
 
@@ -513,7 +532,7 @@ TEST_F(ImpressaoTest, ADocumentThatLeftTheListIsTheOnlyOneThePassPassesOver) {
     gravador_.aoImprimir = [this] {
         if (gravador_.registros.size() != 3) return;
         db::Connection norvo;
-        norvo.configure({banco_.database(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+        norvo.configure(outraLigacao());
         db::Transaction t(norvo, db::Transaction::Kind::Default);
         db::Statement s(t);
         s.setSql(QStringLiteral("delete from tb_nfvenda where id_nfvenda = 128"));
@@ -528,29 +547,155 @@ TEST_F(ImpressaoTest, ADocumentThatLeftTheListIsTheOnlyOneThePassPassesOver) {
     EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 127), 1);
 }
 
-TEST_F(ImpressaoTest, ALockedDocumentFailsThePassAtOnceAndIsRetriedByTheNext) {
+// Workstations over TCP to a Firebird server of the test's own, as in a shop: every one has its own
+// attachment, and a row one of them holds is refused to the others at once.
+class ImpressaoNoServidor : public ImpressaoTest {
+protected:
+    db::ConnectionParams ligacao() override {
+        servidor_ = std::make_unique<testsupport::FirebirdServer>();
+        senha_ = testsupport::FirebirdServer::sysdbaPassword();
+        return {servidor_->connectionString(servidor_->copyNorvoDatabase(QStringLiteral("norvo.fdb"))),
+                QStringLiteral("SYSDBA"),
+                senha_,
+                {}};
+    }
+};
+
+// A row another workstation holds is a document that station is printing: the pass leaves it to it
+// without a word, prints the others, and a later pass finds it printed or free.
+TEST_F(ImpressaoNoServidor, ADocumentAnotherStationHoldsIsLeftToItQuietly) {
     config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Grande"));
-    db::Connection norvo;
-    norvo.configure({banco_.database(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
-    auto outro = std::make_unique<db::Transaction>(norvo, db::Transaction::Kind::Default);
+    config(QStringLiteral("modorc"), QStringLiteral("NORMAL"));
+    db::Connection outra;
+    outra.configure(outraLigacao());
+    auto reivindicacao = std::make_unique<db::Transaction>(outra, db::Transaction::Kind::ReadCommittedNoWait);
     {
-        db::Statement s(*outro);
-        s.setSql(QStringLiteral("update tb_nfvenda set vlr_fretenf = vlr_fretenf where id_nfvenda = 130"));
+        db::Statement s(*reivindicacao);
+        s.setSql(QStringLiteral("update tb_nfvenda set statusimp = 1 where id_nfvenda = 130"));
         s.execute();
     }
-    try {
-        impressao_.Timer1Timer();
-        FAIL();
-    } catch (const db::Error& erro) {
-        EXPECT_TRUE(erro.isLockConflict()) << erro.what();
-    }
-    EXPECT_TRUE(gravador_.registros.isEmpty());
-    EXPECT_FALSE(impressao_.passando());
-    outro->rollback();
+    QList<printing::FalhaPassagem> falhas;
+    impressao_.avisos.falha = [&](const printing::FalhaPassagem& f) { falhas.append(f); };
     impressao_.Timer1Timer();
-    ASSERT_FALSE(gravador_.registros.isEmpty());
-    EXPECT_EQ(gravador_.registros[0].documentoNfSaida, 130);
+    QList<qint64> impressos;
+    for (const Registro& r : gravador_.registros) impressos.append(r.documentoNfSaida);
+    EXPECT_FALSE(impressos.contains(130));
+    EXPECT_EQ(impressos.size(), 5);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.value(0).erro.toStdString();
+
+    reivindicacao->rollback();  // that station gave it back
+    impressao_.Timer1Timer();
+    ASSERT_EQ(gravador_.registros.size(), 6);
+    EXPECT_EQ(gravador_.registros[5].documentoNfSaida, 130);
 }
+
+// A second workstation on the same database, with its own connection and everything else.
+struct OutraEstacao {
+    OutraEstacao(const db::ConnectionParams& ligacao, db::IniFile& ini) {
+        banco.configure(ligacao);
+        dados.registrar(relatorio);
+        dados.qryConcatClientes.open();
+        lista.setSql(browser::montarConsultaDocumentos({}).sql);
+        lista.open();
+        impressao = std::make_unique<printing::Impressao>(printing::ContextoImpressao{
+            ini, lista, dados, relatorio, tr, gravador, QStringLiteral(VESTREL_REL_DIR), [] { return false; }});
+    }
+    db::Connection banco;
+    db::Transaction tr{banco, db::Transaction::Kind::ReadCommittedNoWait};
+    db::DataSet lista{tr};
+    printing::DadosRelatorio dados{tr};
+    report::Report relatorio;
+    Gravador gravador{dados};
+    std::unique_ptr<printing::Impressao> impressao;
+};
+
+// The other station's pass runs while this one's first document goes out: whichever claims a document
+// prints it, and the other leaves it.
+TEST_F(ImpressaoNoServidor, TwoStationsPrintEachDocumentOnce) {
+    config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Grande"));
+    config(QStringLiteral("modorc"), QStringLiteral("NORMAL"));
+    auto outra = std::make_unique<OutraEstacao>(outraLigacao(), ini_);
+    gravador_.aoImprimir = [&] {
+        if (gravador_.registros.size() == 1) outra->impressao->Timer1Timer();
+    };
+    impressao_.Timer1Timer();
+    QStringList trabalhos;
+    for (const Gravador* g : {&gravador_, &outra->gravador})
+        for (const Registro& r : g->registros) trabalhos << r.nome;
+    trabalhos.sort();
+    EXPECT_EQ(trabalhos, (QStringList{QStringLiteral("NF 5128"), QStringLiteral("NF 5129"),
+                                      QStringLiteral("Orçamento 308"), QStringLiteral("Pedido 127"),
+                                      QStringLiteral("Pedido 2050"), QStringLiteral("Pedido 2130")}));
+    EXPECT_EQ(gravador_.registros.size(), 1);  // the other took all the rest
+    outra.reset();
+}
+
+// A print that did not go out gives its claim back: the document stays not printed for a later pass.
+struct CasoNaoSaiu {
+    const char* nome;
+    QList<QPair<const char*, const char*>> chaves;
+    bool semImpressora;
+    bool semModelos;             // the templates' folder is empty
+    QList<qint64> naoImpressos;  // sales documents; order 129 too when `orcamentoNaoImpresso`
+    bool orcamentoNaoImpresso;
+    const char* motivo;  // in the failure reported for the first of them
+};
+
+void PrintTo(const CasoNaoSaiu& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class NaoSaiu : public ImpressaoTest, public testing::WithParamInterface<CasoNaoSaiu> {};
+
+TEST_P(NaoSaiu, ThePassGivesTheClaimBack) {
+    const CasoNaoSaiu& c = GetParam();
+    for (const auto& [k, v] : c.chaves) config(QString::fromLatin1(k), QString::fromUtf8(v));
+    if (c.semImpressora) gravador_.aoImprimir = [] { throw report::Error(report::PrinterOutput::noPrinterMessage()); };
+    QTemporaryDir vazia;
+    printing::Impressao impressao{{ini_, lista_, dados_, relatorio_, tr_, gravador_,
+                                   c.semModelos ? vazia.path() : QStringLiteral(VESTREL_REL_DIR), [] { return false; },
+                                   ptBR_}};
+    QList<printing::FalhaPassagem> falhas;
+    impressao.avisos.falha = [&](const printing::FalhaPassagem& f) { falhas.append(f); };
+    EXPECT_NO_THROW(impressao.Timer1Timer());
+    for (qint64 id : {130, 129, 128, 127, 50})
+        EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", id), c.naoImpressos.contains(id) ? 0 : 1) << id;
+    EXPECT_EQ(statusimp("tb_pedido_venda", "id_pedido", 129), c.orcamentoNaoImpresso ? 0 : 1);
+    const qsizetype quantas = c.naoImpressos.size() + (c.orcamentoNaoImpresso ? 1 : 0);
+    ASSERT_EQ(falhas.size(), quantas);
+    EXPECT_TRUE(falhas[0].erro.contains(QString::fromUtf8(c.motivo))) << falhas[0].erro.toStdString();
+    EXPECT_EQ(falhas[0].tentativas, 1);
+    EXPECT_FALSE(falhas[0].deixadoDeLado);
+
+    // The next pass tries them again.
+    impressao.Timer1Timer();
+    ASSERT_EQ(falhas.size(), 2 * quantas);
+    EXPECT_EQ(falhas.last().tentativas, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motivos, NaoSaiu,
+                         testing::Values(CasoNaoSaiu{"no_printer",
+                                                     {{"ZR_MOD_Pedido", "Grande"}, {"modorc", "NORMAL"}},
+                                                     true,
+                                                     false,
+                                                     {130, 129, 128, 127, 50},
+                                                     true,
+                                                     "Nenhuma impressora instalada"},
+                                         CasoNaoSaiu{"no_model_for_the_kind",
+                                                     {{"ZR_MOD_Pedido", "Grande"}},
+                                                     false,
+                                                     false,
+                                                     {},
+                                                     true,
+                                                     "nenhum modelo de impressão"},
+                                         CasoNaoSaiu{"template_file_missing",
+                                                     {{"ZR_MOD_Pedido", "Grande"}, {"modorc", "NORMAL"}},
+                                                     false,
+                                                     true,
+                                                     {130, 129, 128, 127, 50},
+                                                     true,
+                                                     "não foi encontrado"}),
+                         [](const testing::TestParamInfo<CasoNaoSaiu>& tc) { return std::string(tc.param.nome); });
 
 }  // namespace
 
@@ -578,7 +723,10 @@ public:
         r.print(pdf);
         arquivo = QFileInfo(r.fileName()).fileName();
     }
-    void imprimir(report::Report& r) override { visualizar(r); }
+    printing::Envio imprimir(report::Report& r) override {
+        visualizar(r);
+        return {};
+    }
     QStringList mensagens;
     int paginas = 0;
     QString arquivo;

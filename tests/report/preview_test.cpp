@@ -168,7 +168,7 @@ TEST(PrintWithDialog, EmptyReportSendsNothing) {
     Report r;
     r.loadFromFile(files.path("nao-existe.fr3"));
     r.setSilent(true);
-    EXPECT_TRUE(printWithDialog(r, nullptr));
+    EXPECT_EQ(printWithDialog(r, nullptr).outcome, PrintResult::Outcome::NothingToPrint);
     EXPECT_TRUE(r.preparedPages().empty());
 }
 

@@ -25,8 +25,8 @@ void guarded(Report& report, QWidget* parent, F&& f) {
 
 }  // namespace
 
-bool printPagesWithDialog(const PreparedPages& pages, const QString& printerName, const QString& documentName,
-                          QWidget* parent) {
+PrintResult printPagesWithDialog(const PreparedPages& pages, const QString& printerName, const QString& documentName,
+                                 QWidget* parent) {
     const QString name = PrinterOutput::resolvePrinterName(printerName);
     if (name.isEmpty()) throw Error(PrinterOutput::noPrinterMessage());
     QPrinter printer(QPrinter::HighResolution);
@@ -36,10 +36,12 @@ bool printPagesWithDialog(const PreparedPages& pages, const QString& printerName
     QPrintDialog dialog(&printer, parent);
     dialog.setAccessibleName(QStringLiteral("Imprimir"));
     dialog.setMinMax(1, std::max(1, int(pages.size())));
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (dialog.exec() != QDialog::Accepted) return {PrintResult::Outcome::Cancelled, QString()};
     PrinterOutput out(&printer);
     out.write(pages);
-    return true;
+    // The dialog may have sent the job to a file instead of a printer.
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    return {PrintResult::Outcome::Sent, toFile ? printer.outputFileName() : printer.printerName()};
 }
 
 void showPreview(Report& report, QWidget* parent) {
@@ -56,15 +58,16 @@ void showPreview(Report& report, QWidget* parent) {
     });
 }
 
-bool printWithDialog(Report& report, QWidget* parent) {
+PrintResult printWithDialog(Report& report, QWidget* parent) {
     report.prepare();
-    // An empty report (a template that is not there) has nothing to send anywhere.
-    if (report.preparedPages().empty()) return true;
+    if (report.preparedPages().empty()) return {PrintResult::Outcome::NothingToPrint, QString()};
     if (!report.showPrintDialog() || report.silent()) {
-        PrinterOutput out(report.printOptions().printer);
+        const QString name = PrinterOutput::resolvePrinterName(report.printOptions().printer);
+        if (name.isEmpty()) throw Error(PrinterOutput::noPrinterMessage());
+        PrinterOutput out(name);
         out.setDocumentName(report.documentName());
         report.print(out);
-        return true;
+        return {PrintResult::Outcome::Sent, name};
     }
     // The dialog waits with the event loop running, and a timer may load and prepare other documents
     // in this same report meanwhile: what the operator accepts is this run's own copy.
