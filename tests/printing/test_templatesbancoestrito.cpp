@@ -76,7 +76,10 @@ public:
         arquivo = QFileInfo(r.fileName()).fileName();
         r.print(*saida);
     }
-    void imprimir(report::Report& r) override { visualizar(r); }
+    printing::Envio imprimir(report::Report& r) override {
+        visualizar(r);
+        return {};
+    }
 
     std::unique_ptr<report::PdfOutput> saida;
     report::PreparedPages paginas;
