@@ -6,6 +6,7 @@
 
 #include "db/dataset.h"
 #include "db/error.h"
+#include "db/executor.h"
 #include "db/inifile.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -157,13 +158,12 @@ void Impressao::imprimirstatus() {
 }
 
 void Impressao::imprimirstatus(const DocumentoLista& documento) {
-    db::Statement status(c_.tr);
-    status.setSql(ehOrcamento(documento.fim)
-                      ? QStringLiteral("update tb_pedido_venda set statusimp = 1 where id_pedido = :id")
-                      : QStringLiteral("update tb_nfvenda set statusimp = 1 where id_nfvenda = :id"));
-    status.setParam(QStringLiteral("id"), idDocumento(documento.id));
-    status.execute();
-    if (c_.tr.isActive()) c_.tr.commitRetaining();
+    // A write of its own on the main connection, committed for real: the lists' transaction only reads.
+    db::write(c_.tr.connection(),
+              ehOrcamento(documento.fim)
+                  ? QStringLiteral("update tb_pedido_venda set statusimp = 1 where id_pedido = :id")
+                  : QStringLiteral("update tb_nfvenda set statusimp = 1 where id_nfvenda = :id"),
+              {{QStringLiteral("id"), idDocumento(documento.id)}});
     c_.qryNfSaidaGrade.close();
     c_.qryNfSaidaGrade.open();
 }
