@@ -52,7 +52,7 @@ double ms(const QElapsedTimer& t) {
 
 struct Janela {
     db::Connection banco;
-    db::Transaction tr{banco, db::Transaction::Kind::ReadCommittedNoWait};
+    db::Transaction tr{banco, db::Transaction::Kind::ReadOnly};  // the window's lists
     db::Connection segunda;
     db::DataSet lista{tr};
     browser::DataSetModel modelo{lista};
@@ -171,7 +171,7 @@ void BM_MarcarTodos(benchmark::State& state) {
                                          [&](const QString& sql) {
                                              QElapsedTimer c;
                                              c.start();
-                                             db::script(j.segunda, j.tr, sql);
+                                             db::script(j.segunda, sql);
                                              comandos += ms(c);
                                              textos.push_back(sql.toUtf8());
                                              ++escritos;
@@ -222,7 +222,7 @@ void BM_Comandos(benchmark::State& state) {
         std::vector<QByteArray> textos;
         const browser::AlvoMarcacao alvo{j.lista,
                                          [&](const QString& sql) {
-                                             db::script(j.segunda, j.tr, sql);
+                                             db::script(j.segunda, sql);
                                              textos.push_back(sql.toUtf8());
                                          },
                                          [] {}};

@@ -1,12 +1,15 @@
 // Marking documents: the pop-up menu of the document grid, the "Seleção" buttons and the grid's colours.
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <functional>
 
+#include "app/mensagensbanco.h"
 #include "app/prompts.h"
 #include "app/tfprincipal.h"
 #include "browser/coresgrade.h"
 #include "browser/marcacao.h"
 #include "browser/pinturasuspensa.h"
+#include "db/error.h"
 #include "db/executor.h"
 
 namespace app {
@@ -14,7 +17,7 @@ namespace app {
 namespace {
 
 browser::AlvoMarcacao alvo(TfPrincipal& w) {
-    return {*w.qryNfSaidaGrade, [&w](const QString& sql) { db::script(w.FDConnection1, w.tr, sql); },
+    return {*w.qryNfSaidaGrade, [&w](const QString& sql) { db::script(w.FDConnection1, sql); },
             [&w] { w.SpeedButton3Click(); }};
 }
 
@@ -23,13 +26,48 @@ void avisarSeRecusado(TfPrincipal& w, browser::Resultado resultado) {
         w.prompts().message(Icon::Warning, QString::fromUtf8(browser::kSelecionePedidoValido));
 }
 
+// What a command stopped by the database recorded, in the operator's words.
+QString resultadoFalha(browser::Marca marca, const browser::FalhaMarcacao& f) {
+    const bool marcar = marca == browser::Marca::Marcar;
+    if (f.gravados() == 0)
+        return marcar ? QStringLiteral("Marcação cancelada: nada foi gravado.")
+                      : QStringLiteral("Desmarcação cancelada: nada foi gravado.");
+    QString quantos;
+    if (f.gravados() == 1)
+        quantos = marcar ? QStringLiteral("1 documento foi marcado") : QStringLiteral("1 documento foi desmarcado");
+    else
+        quantos = QStringLiteral("%1 documentos foram %2")
+                      .arg(f.gravados())
+                      .arg(marcar ? QStringLiteral("marcados") : QStringLiteral("desmarcados"));
+    return (marcar ? QStringLiteral("Marcação interrompida: ") : QStringLiteral("Desmarcação interrompida: ")) +
+           quantos + QStringLiteral("; os demais não foram alterados.");
+}
+
+// Runs a marking command; a database failure reaches the operator saying what was and was not recorded.
+void executar(TfPrincipal& w, browser::Marca marca, bool todos, const std::function<browser::Resultado()>& comando) {
+    const bool marcar = marca == browser::Marca::Marcar;
+    try {
+        avisarSeRecusado(w, comando());
+    } catch (const browser::FalhaMarcacao& f) {
+        w.prompts().message(Icon::Error, mensagemFalhaBanco(f, resultadoFalha(marca, f),
+                                                            QStringLiteral("O documento %1").arg(f.documento())));
+    } catch (const db::RefreshError& e) {
+        const QString resultado =
+            todos ? (marcar ? QStringLiteral("Os documentos foram marcados, mas a lista não pôde ser atualizada.")
+                            : QStringLiteral("Os documentos foram desmarcados, mas a lista não pôde ser atualizada."))
+                  : (marcar ? QStringLiteral("O documento foi marcado, mas a lista não pôde ser atualizada.")
+                            : QStringLiteral("O documento foi desmarcado, mas a lista não pôde ser atualizada."));
+        w.prompts().message(Icon::Error, mensagemFalhaBanco(e, resultado));
+    }
+}
+
 void marcarAtual(TfPrincipal& w, browser::Marca marca, browser::Origem origem) {
-    avisarSeRecusado(w, browser::marcarAtual(alvo(w), marca, origem));
+    executar(w, marca, false, [&] { return browser::marcarAtual(alvo(w), marca, origem); });
 }
 
 void marcarTodos(TfPrincipal& w, browser::Marca marca, browser::Origem origem) {
     const browser::PinturaSuspensa suspensa(*w.DBGrid1);
-    avisarSeRecusado(w, browser::marcarTodos(alvo(w), marca, origem));
+    executar(w, marca, true, [&] { return browser::marcarTodos(alvo(w), marca, origem); });
 }
 
 }  // namespace

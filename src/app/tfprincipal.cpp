@@ -55,8 +55,8 @@ TfPrincipal::TfPrincipal(QWidget* parent) : TfPrincipal(Opcoes{}, parent) {}
 
 TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
     : QMainWindow(parent),
-      tr(banco, db::Transaction::Kind::ReadCommittedNoWait),
-      trFD(FDConnection1, db::Transaction::Kind::ReadCommittedNoWait),
+      tr(banco, db::Transaction::Kind::ReadOnly),
+      trFD(FDConnection1, db::Transaction::Kind::ReadOnly),
       saidaRelatorio_(opcoes.saida),
       pastaPrograma_(opcoes.pastaPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : opcoes.pastaPrograma),
       pastaRel_(opcoes.pastaRel.isEmpty() ? QDir(pastaPrograma_).filePath(QStringLiteral("rel")) : opcoes.pastaRel),

@@ -159,10 +159,11 @@ public:
     // Settings store and connections.
     std::unique_ptr<db::IniFile> ini;
     db::Connection banco;
+    // Every list of the main connection reads in it. Read only: it may stay open all day without holding
+    // back Norvo's garbage collection. Writes run in transactions of their own (db::write, db::script).
     db::Transaction tr;
     db::Connection FDConnection1;
-    // The second connection commits every statement by itself: its lists read in a transaction that is
-    // committed as soon as the rows are fetched.
+    // The index lists read in a read-only transaction committed as soon as the rows are fetched.
     db::Transaction trFD;
 
     // Lists, declared after the connections they read through so they go first.

@@ -65,4 +65,10 @@ void configurarListaDocumentos(db::DataSet& lista) {
     limitarListaDocumentos(lista);
 }
 
+qint64 numeroDocumento(const db::DataSet& lista, int linha) {
+    const int colNumero = lista.fieldIndex(QStringLiteral("NF_NUMERO"));
+    const qint64 numero = colNumero < 0 ? 0 : lista.asInteger(linha, colNumero);
+    return numero != 0 ? numero : lista.asInteger(linha, lista.requireField(QStringLiteral("ID_NFVENDA")));
+}
+
 }  // namespace browser

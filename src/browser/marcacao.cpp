@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "browser/listadocumentos.h"
 #include "db/dataset.h"
 
 namespace browser {
@@ -52,9 +53,12 @@ Resultado marcarAtual(const AlvoMarcacao& alvo, Marca marca, Origem origem) {
         throw std::runtime_error(marca == Marca::Marcar ? "Não há documento na lista para marcar."
                                                         : "Não há documento na lista para desmarcar.");
     }
-    alvo.executar(comandoMarca(marca, *id));
-    lista.close();
-    lista.open();
+    try {
+        alvo.executar(comandoMarca(marca, *id));
+    } catch (const db::Error& e) {
+        throw FalhaMarcacao(e, 0, numeroDocumento(lista, lista.currentRow()));
+    }
+    db::reopenAfterWrite(lista);
     if (origem == Origem::Botao) voltarAoDocumento(lista, id);
     return Resultado::Feito;
 }
@@ -66,6 +70,7 @@ Resultado marcarTodos(const AlvoMarcacao& alvo, Marca marca, Origem origem) {
         if (atualEhOrcamento(lista)) return Resultado::Recusado;
         id = idAtual(lista);
     }
+    int gravados = 0;
     if (lista.isOpen()) {
         const int colId = lista.requireField(kId);
         const int colFim = lista.requireField(kFim);
@@ -73,10 +78,27 @@ Resultado marcarTodos(const AlvoMarcacao& alvo, Marca marca, Origem origem) {
             const int linha = lista.currentRow();
             if (lista.asString(linha, colFim) == QLatin1String("OR")) continue;
             if (lista.isNull(linha, colId)) continue;
-            alvo.executar(comandoMarca(marca, lista.asInteger(linha, colId)));
+            try {
+                alvo.executar(comandoMarca(marca, lista.asInteger(linha, colId)));
+            } catch (const db::Error& e) {
+                const FalhaMarcacao falha(e, gravados, numeroDocumento(lista, linha));
+                // What was written stands: the list must show it. The failure is the news; a search
+                // that fails as well leaves the list closed, as any failed search does.
+                try {
+                    db::readAfterWrite(alvo.pesquisar);
+                    if (origem == Origem::Botao) voltarAoDocumento(lista, id);
+                } catch (const db::Error&) {
+                }
+                throw falha;
+            }
+            ++gravados;
         }
     }
-    alvo.pesquisar();
+    if (gravados > 0) {
+        db::readAfterWrite(alvo.pesquisar);
+    } else {
+        alvo.pesquisar();
+    }
     if (origem == Origem::Botao) voltarAoDocumento(lista, id);
     return Resultado::Feito;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "db/error.h"
+
 namespace db {
 class DataSet;
 }
@@ -28,16 +30,36 @@ struct AlvoMarcacao {
     std::function<void()> pesquisar;                   // the document search, as "Pesquisar" runs it
 };
 
+// A marking command that the database stopped at one document. The documents before it were written,
+// each committed on its own, and the list was read again to show them; that one and the rest were not.
+class FalhaMarcacao : public db::Error {
+public:
+    FalhaMarcacao(const db::Error& causa, int gravados, qint64 documento)
+        : db::Error(causa), gravados_(gravados), documento_(documento) {}
+
+    // How many documents the command wrote before it stopped.
+    int gravados() const { return gravados_; }
+    // The document it stopped at, by the number the operator knows it by (numeroDocumento).
+    qint64 documento() const { return documento_; }
+
+private:
+    int gravados_;
+    qint64 documento_;
+};
+
 // The statement that marks or unmarks one document of the sales table.
 QString comandoMarca(Marca marca, qint64 idNfVenda);
 
 // "Marcar" / "Desmarcar": writes the current document and reopens the list. Refuses an order ("OR"),
-// writing nothing; fails with a Portuguese message when the list holds no document.
+// writing nothing; fails with a Portuguese message when the list holds no document. A write the database
+// refuses is a FalhaMarcacao (nothing written, list as it was); a list that cannot be read again after
+// the write, a db::RefreshError.
 Resultado marcarAtual(const AlvoMarcacao& alvo, Marca marca, Origem origem);
 
 // "Marcar todos" / "Desmarcar todos": walks the listed rows from the first, one committed statement per
-// row that is not an order, then searches again. A failing statement ends the walk at its row: the
-// rows before it stay written and the list is not refreshed.
+// row that is not an order, then searches again. A failing statement ends the walk at its row: the rows
+// before it stay written, the search runs all the same so the list shows them, and the failure is a
+// FalhaMarcacao that counts them. A search that fails after a whole walk is a db::RefreshError.
 Resultado marcarTodos(const AlvoMarcacao& alvo, Marca marca, Origem origem);
 
 // Whether a row of the document list is of a marked document (`MARCADO` 1). Reads only the fetched

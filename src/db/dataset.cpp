@@ -488,4 +488,26 @@ qint64 DataSet::asInteger(const QString& field) const {
     return col < 0 ? 0 : asInteger(current_, col);
 }
 
+void readAfterWrite(const std::function<void()>& read) {
+    try {
+        read();
+        return;
+    } catch (const RefreshError&) {
+        throw;
+    } catch (const Error& e) {
+        if (!e.isConnectionLost()) throw RefreshError(e);
+    }
+    try {
+        read();
+    } catch (const RefreshError&) {
+        throw;
+    } catch (const Error& e) {
+        throw RefreshError(e);
+    }
+}
+
+void reopenAfterWrite(DataSet& set) {
+    readAfterWrite([&set] { set.reopen(); });
+}
+
 }  // namespace db

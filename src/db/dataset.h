@@ -205,4 +205,13 @@ private:
     mutable std::vector<LookupIndex> lookupIndexes_;
 };
 
+// Runs a read that shows the program's own write, just committed. An attachment found lost there (the
+// server threw it out since the last command) is attached again at once and the read runs once more:
+// the write is recorded, and the screen must not contradict the database until the next command. A
+// failure that remains is a RefreshError.
+void readAfterWrite(const std::function<void()>& read);
+
+// Closes and opens `set` again the same way.
+void reopenAfterWrite(DataSet& set);
+
 }  // namespace db

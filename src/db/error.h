@@ -24,4 +24,11 @@ private:
     QList<long> codes_;
 };
 
+// A read that failed after the program's own write was committed: the write stands, only what the
+// screen shows is behind it. Callers tell the operator so rather than report the write as failed.
+class RefreshError : public Error {
+public:
+    explicit RefreshError(const Error& cause) : Error(cause) {}
+};
+
 }  // namespace db

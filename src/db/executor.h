@@ -1,17 +1,25 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariantHash>
 
 namespace db {
 
 class Connection;
-class Transaction;
 
-// The statement executor: runs one complete statement (fixed text plus an integer identifier) on the
-// second connection in a transaction of its own (read committed, no wait: a locked row fails at once)
-// and commits it, then commits the main transaction keeping its context, so the main connection's next
-// read sees the write and its open data sets keep their rows. A failure of the statement leaves the
-// main transaction alone.
-void script(Connection& second, Transaction& main, const QString& sql);
+// Runs one statement with its parameters on `connection` in a write transaction of its own (read
+// committed, no wait: a row another workstation holds fails at once) and commits it for real, so it
+// holds back no one's garbage collection. A failure rolls it back: nothing of it is recorded. The lists
+// read in read-committed transactions, so their next opening sees the write without any commit of theirs.
+void write(Connection& connection, const QString& sql, const QVariantHash& params = {});
+
+// The statement executor: one complete statement (fixed text plus an integer identifier) on the second
+// connection, written as above.
+void script(Connection& second, const QString& sql);
+
+// Several complete statements on the second connection in one write transaction, committed once: all
+// of them are recorded, or none.
+void script(Connection& second, const QStringList& sql);
 
 }  // namespace db

@@ -20,7 +20,8 @@ Transaction::~Transaction() {
 
 QByteArray Transaction::tpb() const {
     if (kind_ == Kind::Default) return {};
-    const char bytes[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
+    const char access = static_cast<char>(kind_ == Kind::ReadOnly ? isc_tpb_read : isc_tpb_write);
+    const char bytes[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait, access};
     return QByteArray(bytes, sizeof bytes);
 }
 

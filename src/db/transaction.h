@@ -14,9 +14,14 @@ class Connection;
 class Transaction {
 public:
     enum class Kind {
-        // read committed + record version + no wait: the main transaction and every transaction of the
-        // second connection, so a row another workstation holds fails at once instead of freezing the window
+        // read committed + record version + no wait, for writes: a row another workstation holds fails at
+        // once instead of freezing the window. Each write commits for real as soon as it is whole, so it
+        // holds back nobody's garbage collection.
         ReadCommittedNoWait,
+        // the same, read only: the lists. The server starts such a transaction as already committed, so it
+        // may stay open all day without holding back the garbage collection of Norvo's old record
+        // versions, and still sees every write committed since.
+        ReadOnly,
         Default,  // the server's default (concurrency, wait): for tools and tests that build databases
     };
 

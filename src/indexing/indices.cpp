@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "db/dataset.h"
+#include "db/error.h"
 #include "db/executor.h"
 #include "indexing/consultasindices.h"
 #include "printing/nomedocumento.h"
@@ -20,14 +21,22 @@ void abrirItens(db::DataSet& FDQuery2, const db::DataSet& FDQuery1) {
     FDQuery2.open();
 }
 
-void apagarIndice(db::Connection& FDConnection1, db::Transaction& tr, db::DataSet& FDQuery1, db::DataSet& FDQuery2) {
+void apagarIndice(db::Connection& FDConnection1, db::DataSet& FDQuery1, db::DataSet& FDQuery2) {
     const QString id = QString::number(indiceAtual(FDQuery1));
-    db::script(FDConnection1, tr, QLatin1String(kSqlApagaItens) + id);
-    db::script(FDConnection1, tr, QLatin1String(kSqlApagaIndice) + id);
-    FDQuery1.close();
-    FDQuery1.open();
-    FDQuery2.close();
-    FDQuery2.open();
+    try {
+        db::script(FDConnection1, {QLatin1String(kSqlApagaItens) + id, QLatin1String(kSqlApagaIndice) + id});
+    } catch (const db::Error&) {
+        // Nothing was deleted; the lists show the index as the database holds it, if they can.
+        for (db::DataSet* lista : {&FDQuery1, &FDQuery2}) {
+            try {
+                db::reopenAfterWrite(*lista);
+            } catch (const db::Error&) {
+            }
+        }
+        throw;
+    }
+    db::reopenAfterWrite(FDQuery1);
+    db::reopenAfterWrite(FDQuery2);
 }
 
 void carregarImpressaoIndice(db::DataSet& FDQuery3, const db::DataSet& FDQuery1, report::Report& fRelPadrao,

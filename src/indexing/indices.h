@@ -5,7 +5,6 @@
 namespace db {
 class Connection;
 class DataSet;
-class Transaction;
 }  // namespace db
 namespace report {
 class Report;
@@ -22,9 +21,11 @@ qint64 indiceAtual(const db::DataSet& FDQuery1);
 // Reads the items of the current index of the list (none when the list is empty).
 void abrirItens(db::DataSet& FDQuery2, const db::DataSet& FDQuery1);
 
-// Deletes the current index, its items first, each statement committed on its own, then reopens the
-// index list (the newest becomes current) and the items list with the index it already had.
-void apagarIndice(db::Connection& FDConnection1, db::Transaction& tr, db::DataSet& FDQuery1, db::DataSet& FDQuery2);
+// Deletes the current index, its items and then its parent row in one transaction, committed once, then
+// reopens the index list (the newest becomes current) and the items list with the index it already had.
+// A refused delete deletes nothing; both lists are read again all the same and the database's error
+// goes on. Lists that cannot be read again after the delete: a db::RefreshError.
+void apagarIndice(db::Connection& FDConnection1, db::DataSet& FDQuery1, db::DataSet& FDQuery2);
 
 // Reads the print data of the current index and loads the index template into the report object in
 // place of whatever it held, its job named after the index. A missing template leaves the report empty.

@@ -4,6 +4,7 @@
 
 #include "db/connection.h"
 #include "db/error.h"
+#include "db/executor.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "janelateste.h"
@@ -26,17 +27,13 @@ TEST_F(Bloqueio, TheSecondConnectionFailsAtOnceOnARowAnotherWorkstationHolds) {
     editar.execute();  // held, not yet saved
     testsupport::Watchdog vigia(std::chrono::seconds(10), [&edicao] { edicao.rollback(); });
 
-    db::Statement renomear(w.trFD);
-    renomear.setSql(QStringLiteral("update xx_tb_index_zr_pai set descricao = 'OUTRO' where id = 1"));
     try {
-        renomear.execute();
+        db::script(w.FDConnection1, QStringLiteral("update xx_tb_index_zr_pai set descricao = 'OUTRO' where id = 1"));
         ADD_FAILURE() << "expected a lock conflict";
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.isLockConflict()) << e.what();
     }
     EXPECT_FALSE(vigia.stop()) << "the second connection waited for the lock";
-    renomear.release();
-    w.trFD.rollback();
     editar.release();
     edicao.rollback();
 }

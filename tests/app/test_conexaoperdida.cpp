@@ -2,8 +2,10 @@
 // through the embedded engine and over TCP to a server of the test's own.
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
+#include "browser/marcacao.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/error.h"
@@ -75,5 +77,109 @@ TEST_P(ConexaoPerdida, F5ShowsTheClientsTextAndTheNextF5ListsAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Ligacoes, ConexaoPerdida, testing::Values(Ligacao{"Embutida", false}, Ligacao{"Tcp", true}),
                          [](const testing::TestParamInfo<Ligacao>& l) { return std::string(l.param.nome); });
+
+// The server throws attachments out between two commands: the main one alone, or every one. No
+// command reports a failure after its write was committed, the first one that meets the loss of its own
+// attachment says so and records nothing, and the next one attaches again.
+struct Perda {
+    const char* nome;
+    bool todas;  // every attachment, the second connection's among them; otherwise the main one alone
+};
+
+void PrintTo(const Perda& p, std::ostream* os) {
+    *os << p.nome;
+}
+
+class EscritaAposPerda : public JanelaTeste, public testing::WithParamInterface<Perda> {
+protected:
+    void TearDown() override { janela_.reset(); }
+
+    qint64 valor(const QString& sql) {
+        db::Connection c;
+        c.configure(banco);
+        db::Transaction t(c, db::Transaction::Kind::Default);
+        db::DataSet d(t);
+        d.setSql(sql);
+        d.open();
+        return d.asInteger(0, 0);
+    }
+
+    void executar(const QString& sql) {
+        db::Connection c;
+        c.configure(banco);
+        db::Transaction t(c, db::Transaction::Kind::Default);
+        db::Statement s(t);
+        s.setSql(sql);
+        s.execute();
+        s.release();
+        t.commit();
+    }
+
+    void marcar(qint64 id) {
+        db::DataSet& lista = *janela().qryNfSaidaGrade;
+        ASSERT_TRUE(
+            lista.locate(QStringList{QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")}, {id, QStringLiteral("GR")}));
+        QTest::mouseClick(janela().SpeedButton12, Qt::LeftButton);
+    }
+
+    std::unique_ptr<testsupport::FirebirdServer> servidor_;
+    db::ConnectionParams banco;
+};
+
+TEST_P(EscritaAposPerda, MarcarAndIndexarRecordOnceAndSayWhatHappened) {
+    servidor_ = std::make_unique<testsupport::FirebirdServer>();
+    banco = {servidor_->connectionString(servidor_->copyNorvoDatabase(QStringLiteral("norvo.fdb"))),
+             QStringLiteral("SYSDBA"),
+             testsupport::FirebirdServer::sysdbaPassword(),
+             {}};
+    escreverIni("[FB]\r\nDatabase=" + banco.database.toUtf8() +
+                "\r\nUser=SYSDBA\r\nPassword=" + banco.password.toUtf8() + "\r\n");
+    app::TfPrincipal& w = abrir();
+    ASSERT_EQ(idsListados().size(), 100) << prompts_.messages().join(u'\n').toStdString();
+    qint64 principal = 0;
+    {
+        db::DataSet propria(w.tr);
+        propria.setSql(QStringLiteral("select current_connection from rdb$database"));
+        propria.open();
+        principal = propria.asInteger(0, 0);
+    }
+    executar(GetParam().todas
+                 ? QStringLiteral("delete from mon$attachments where mon$attachment_id <> current_connection")
+                 : QStringLiteral("delete from mon$attachments where mon$attachment_id = %1").arg(principal));
+
+    marcar(120);
+    if (GetParam().todas) {
+        ASSERT_EQ(prompts_.entries().size(), 1);
+        const QString texto = prompts_.entries()[0].text;
+        EXPECT_EQ(prompts_.entries()[0].icon, app::Icon::Error);
+        EXPECT_TRUE(
+            texto.startsWith(QStringLiteral("Marcação cancelada: nada foi gravado. A conexão com o banco de "
+                                            "dados foi perdida; a próxima operação conecta de novo.\n\n")))
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains(banco.password));
+        EXPECT_EQ(valor(QStringLiteral("select marcado_zr from tb_nfvenda where id_nfvenda = 120")), 0);
+        prompts_.clear();
+        marcar(120);
+    }
+    EXPECT_TRUE(prompts_.entries().isEmpty()) << prompts_.messages().join(u'\n').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select marcado_zr from tb_nfvenda where id_nfvenda = 120")), 1);
+    EXPECT_EQ(w.qryNfSaidaGrade->asInteger(QStringLiteral("ID_NFVENDA")), 120);
+    EXPECT_TRUE(browser::documentoMarcado(*w.qryNfSaidaGrade, w.qryNfSaidaGrade->currentRow()));
+
+    // Documents 110, 112 and 120: one index, told once.
+    prompts_.setNextAnswer(true);
+    prompts_.setNextInput(QStringLiteral("Depois da queda"));
+    QTest::mouseClick(w.SpeedButton5, Qt::LeftButton);
+    EXPECT_EQ(prompts_.messages(), QStringList{QStringLiteral("Produtos indexados com sucesso.")});
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from xx_tb_index_zr_pai")), 3);
+    prompts_.clear();
+    marcar(121);
+    EXPECT_TRUE(prompts_.entries().isEmpty()) << prompts_.messages().join(u'\n').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select marcado_zr from tb_nfvenda where id_nfvenda = 121")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Perdas, EscritaAposPerda,
+                         testing::Values(Perda{"MainAttachment", false}, Perda{"EveryAttachment", true}),
+                         [](const testing::TestParamInfo<Perda>& p) { return std::string(p.param.nome); });
 
 }  // namespace

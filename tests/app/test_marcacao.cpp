@@ -16,11 +16,13 @@
 
 #include "app/radiogroup.h"
 #include "browser/datasetmodel.h"
+#include "browser/marcacao.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "janelateste.h"
+#include "testdatabase.h"
 #include "watchdog.h"
 
 namespace {
@@ -186,9 +188,17 @@ TEST_F(Marcacao, ASingleRowCommandOnAnEmptyListShowsAnError) {
     EXPECT_EQ(marcados(), antes);
 }
 
-TEST_F(Marcacao, AStatementThatFailsMidWalkKeepsTheEarlierRowsAndLeavesTheList) {
-    app::TfPrincipal& w = janela();
-    // Norvo holds document 100 in an edit not yet saved.
+// "Marcar todos" stopped by a row another workstation holds: what it wrote shows in the list, the
+// message says how much, and an "Indexar" right after takes exactly those documents.
+using MarcacaoInterrompida = JanelaTeste;
+
+TEST_F(MarcacaoInterrompida, TheListShowsWhatTheWalkWroteAndIndexarTakesIt) {
+    QString saida;
+    ASSERT_EQ(testsupport::runIsql(banco_, QStringLiteral("update tb_nfvenda set marcado_zr = 0;\ncommit;"), &saida), 0)
+        << saida.toStdString();
+    escreverIni(iniPadrao());
+    app::TfPrincipal& w = abrir();
+    // Norvo holds document 100 (NF 5100) in an edit not yet saved.
     db::Connection norvo;
     norvo.configure({banco_, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), {}});
     db::Transaction edicao(norvo, db::Transaction::Kind::Default);
@@ -202,22 +212,43 @@ TEST_F(Marcacao, AStatementThatFailsMidWalkKeepsTheEarlierRowsAndLeavesTheList) 
     w.Marcartodos1->trigger();
 
     EXPECT_FALSE(vigia.stop()) << "the statement waited for the lock";
-    ASSERT_EQ(prompts_.entries().size(), 1);
-    EXPECT_EQ(prompts_.entries()[0].icon, app::Icon::Error);
-    EXPECT_TRUE(prompts_.entries()[0].text.contains(QStringLiteral("update conflicts with concurrent update")))
-        << prompts_.entries()[0].text.toStdString();
-    // The walk stopped on the held row: the list is the one it walked, not refreshed.
-    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), aberturas);
-    EXPECT_EQ(idsListados(), listados);
-    EXPECT_EQ(idAtual(), 100);
-    EXPECT_EQ(w.DBGrid1->currentIndex().row(), w.qryNfSaidaGrade->currentRow());
-    EXPECT_TRUE(w.DBGrid1->updatesEnabled());
     editar.release();
     edicao.rollback();
-    // Every document above 100 was written and committed before the failure; none below it.
-    QList<qint64> esperados;
-    for (qint64 id = 101; id <= 130; ++id) esperados.append(id);
-    EXPECT_EQ(marcados(), esperados);
+    ASSERT_EQ(prompts_.entries().size(), 1);
+    EXPECT_EQ(prompts_.entries()[0].icon, app::Icon::Error);
+    const QString texto = prompts_.entries()[0].text;
+    EXPECT_TRUE(texto.startsWith(
+        QStringLiteral("Marcação interrompida: 30 documentos foram marcados; os demais não foram alterados. O "
+                       "documento 5100 está em uso em outra estação.\n\n")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("update conflicts with concurrent update"))) << texto.toStdString();
+    // The search ran again: the documents written, 130 down to 101, show marked.
+    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), aberturas + 1);
+    EXPECT_EQ(idsListados(), listados);
+    db::DataSet& lista = *w.qryNfSaidaGrade;
+    for (int r = 0; r < lista.rowCount(); ++r) {
+        const qint64 id = lista.asInteger(r, lista.fieldIndex(QStringLiteral("ID_NFVENDA")));
+        const bool ordem = lista.asString(r, lista.fieldIndex(QStringLiteral("FIM"))) == QLatin1String("OR");
+        EXPECT_EQ(browser::documentoMarcado(lista, r), !ordem && id > 100) << id;
+    }
+    EXPECT_EQ(lista.currentRow(), 0);
+    EXPECT_TRUE(w.DBGrid1->updatesEnabled());
+
+    prompts_.clear();
+    prompts_.setNextAnswer(true);
+    prompts_.setNextInput(QStringLiteral("Marcados"));
+    QTest::mouseClick(w.SpeedButton5, Qt::LeftButton);
+    EXPECT_EQ(prompts_.messages(), QStringList{QStringLiteral("Produtos indexados com sucesso.")});
+    db::Connection apoio;
+    apoio.configure({banco_, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), {}});
+    db::Transaction leitura(apoio, db::Transaction::Kind::Default);
+    db::DataSet contagem(leitura);
+    contagem.setSql(QStringLiteral(
+        "select (select count(*) from xx_tb_index_zr_filha where id_pai > 2), (select count(*) from tb_nfv_item "
+        "where id_nfvenda between 101 and 130 and qtd_item <> 0) from rdb$database"));
+    contagem.open();
+    EXPECT_GT(contagem.asInteger(0, 1), 30);
+    EXPECT_EQ(contagem.asInteger(0, 0), contagem.asInteger(0, 1));
 }
 
 struct CasoSelecao {

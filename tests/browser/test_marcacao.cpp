@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <chrono>
 #include <stdexcept>
 
 #include "browser/listadocumentos.h"
@@ -10,9 +11,12 @@
 #include "browser/pesquisadocumentos.h"
 #include "db/connection.h"
 #include "db/dataset.h"
+#include "db/error.h"
 #include "db/executor.h"
+#include "db/statement.h"
 #include "db/transaction.h"
 #include "testdatabase.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -46,7 +50,7 @@ protected:
                     // What the list holds at the moment of each statement: the walk's current row.
                     escritos_.append({sql, lista_.value(QStringLiteral("ID_NFVENDA")).toLongLong(),
                                       lista_.asString(QStringLiteral("FIM"))});
-                    db::script(segunda_, tr_, sql);
+                    db::script(segunda_, sql);
                 },
                 [this] { pesquisar(); }};
     }
@@ -78,7 +82,7 @@ protected:
 
     db::Connection banco_;
     db::Connection segunda_;
-    db::Transaction tr_{banco_, db::Transaction::Kind::ReadCommittedNoWait};
+    db::Transaction tr_{banco_, db::Transaction::Kind::ReadOnly};
     db::DataSet lista_{tr_};
     browser::FiltrosDocumentos filtros_;
     QList<Escrito> escritos_;
@@ -223,7 +227,7 @@ TEST_F(Marcacao, AHundredRowsWithThreeOrdersTakeNinetySevenStatements) {
     pesquisar();
     // Three of the six orders gone: the hundred newest rows reach down to document 34.
     for (const int pedido : {40, 77, 95})
-        db::script(segunda_, tr_, QStringLiteral("delete from tb_pedido_venda where id_pedido = %1").arg(pedido));
+        db::script(segunda_, QStringLiteral("delete from tb_pedido_venda where id_pedido = %1").arg(pedido));
     pesquisar();
     ASSERT_EQ(lista_.rowCount(), 100);
     irPara(128, QStringLiteral("NF"));
@@ -235,6 +239,45 @@ TEST_F(Marcacao, AHundredRowsWithThreeOrdersTakeNinetySevenStatements) {
     QList<qint64> esperados;
     for (qint64 id = 34; id <= 130; ++id) esperados.append(id);
     EXPECT_EQ(marcados(), esperados);
+}
+
+TEST_F(Marcacao, AWalkStoppedByARowInUseSearchesAgainSoTheListShowsWhatItWrote) {
+    pesquisar();
+    // Norvo holds document 100 in an edit not yet saved.
+    db::Connection norvo;
+    norvo.configure({banco_.database(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+    db::Transaction edicao(norvo, db::Transaction::Kind::Default);
+    db::Statement editar(edicao);
+    editar.setSql(QStringLiteral("update tb_nfvenda set statusimp = statusimp where id_nfvenda = 100"));
+    editar.execute();
+    testsupport::Watchdog vigia(std::chrono::seconds(10), [&edicao] { edicao.rollback(); });
+
+    try {
+        browser::marcarTodos(alvo(), Marca::Marcar, Origem::Menu);
+        ADD_FAILURE() << "the walk did not stop";
+    } catch (const browser::FalhaMarcacao& e) {
+        EXPECT_TRUE(e.isLockConflict()) << e.what();
+        EXPECT_EQ(e.gravados(), 30);
+        EXPECT_EQ(e.documento(), 5100);  // document 100, an NF
+    }
+    EXPECT_FALSE(vigia.stop()) << "the statement waited for the row";
+    editar.release();
+    edicao.rollback();
+
+    // Documents 130 down to 101 were written, each committed on its own; the list was read again and
+    // shows them marked.
+    EXPECT_EQ(pesquisas_, 2);
+    QList<qint64> esperados;
+    for (qint64 id = 101; id <= 130; ++id) esperados.append(id);
+    EXPECT_EQ(marcados(), esperados);
+    const int colId = lista_.fieldIndex(QStringLiteral("ID_NFVENDA"));
+    const int colFim = lista_.fieldIndex(QStringLiteral("FIM"));
+    for (int r = 0; r < lista_.rowCount(); ++r) {
+        const qint64 id = lista_.asInteger(r, colId);
+        const bool ordem = lista_.asString(r, colFim) == QLatin1String("OR");
+        EXPECT_EQ(browser::documentoMarcado(lista_, r), !ordem && id > 100) << id;
+    }
+    EXPECT_EQ(lista_.currentRow(), 0);
 }
 
 TEST_F(Marcacao, AButtonWhoseDocumentIsNoLongerListedLeavesTheFirstRow) {

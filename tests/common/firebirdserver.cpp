@@ -169,37 +169,53 @@ QString FirebirdServer::copyNorvoDatabase(const QString& relativePath) const {
 }
 
 void FirebirdServer::start() {
+    QString lastOutput;
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+        port_ = freePort();
+        if (startOnPort(&lastOutput)) return;
+    }
+    fail(QStringLiteral("the server did not come up on 127.0.0.1: ") + lastOutput);
+}
+
+void FirebirdServer::restart() {
+    stop();
+    QString lastOutput;
+    // The port may still be held for a moment by the connections the stopped server closed.
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt)
+        if (startOnPort(&lastOutput)) return;
+    fail(QStringLiteral("the server did not come back on port %1: ").arg(port_) + lastOutput);
+}
+
+bool FirebirdServer::startOnPort(QString* output) {
     const QString root = installationRoot();
     const QString program = serverProgram(root);
     const QString conf = QDir(dir_.path()).filePath(QStringLiteral("firebird.conf"));
     QFile base(conf);
     if (!base.open(QIODevice::ReadOnly)) fail(QStringLiteral("cannot read ") + conf);
-    const QByteArray common = base.readAll();
+    QByteArray common = base.readAll();
     base.close();
-    QString lastOutput;
-    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
-        port_ = freePort();
-        writeFile(conf,
-                  common + QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nServerMode = Super\n")
-                               .arg(port_)
-                               .toUtf8());
-        process_ = std::make_unique<QProcess>();
-        process_->setProcessEnvironment(environmentFor(dir_.path()));
-        process_->setProcessChannelMode(QProcess::MergedChannels);
-        // A test that dies takes its server with it.
-        process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        process_->start(program, {});
-        if (!process_->waitForStarted())
-            fail(QStringLiteral("cannot run %1: %2").arg(program, process_->errorString()));
-        const auto deadline = std::chrono::steady_clock::now() + kStartPatience;
-        while (std::chrono::steady_clock::now() < deadline && process_->state() == QProcess::Running) {
-            if (accepts(port_)) return;
-            process_->waitForFinished(50);
-        }
-        lastOutput = QString::fromUtf8(process_->readAll());
-        stop();
+    // The lines of an earlier start give way to this one's.
+    const qsizetype own = common.indexOf("RemoteServicePort");
+    if (own >= 0) common.truncate(own);
+    writeFile(conf,
+              common + QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nServerMode = Super\n")
+                           .arg(port_)
+                           .toUtf8());
+    process_ = std::make_unique<QProcess>();
+    process_->setProcessEnvironment(environmentFor(dir_.path()));
+    process_->setProcessChannelMode(QProcess::MergedChannels);
+    // A test that dies takes its server with it.
+    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    process_->start(program, {});
+    if (!process_->waitForStarted()) fail(QStringLiteral("cannot run %1: %2").arg(program, process_->errorString()));
+    const auto deadline = std::chrono::steady_clock::now() + kStartPatience;
+    while (std::chrono::steady_clock::now() < deadline && process_->state() == QProcess::Running) {
+        if (accepts(port_)) return true;
+        process_->waitForFinished(50);
     }
-    fail(QStringLiteral("the server did not come up on 127.0.0.1: ") + lastOutput);
+    *output = QString::fromUtf8(process_->readAll());
+    stop();
+    return false;
 }
 
 void FirebirdServer::stop() {

@@ -44,9 +44,14 @@ public:
 
     // Stops the server by its pid: SIGTERM, then SIGKILL when it has not ended within a few seconds.
     void stop();
+    // Starts the stopped server again on the same port, so the connection strings made before reach it
+    // again, as a shop's server comes back after a restart. Throws std::runtime_error when it cannot.
+    void restart();
 
 private:
     void start();
+    // One start of the server program on port_; false when it did not come to accept connections.
+    bool startOnPort(QString* output);
 
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> process_;

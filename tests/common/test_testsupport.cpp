@@ -11,6 +11,8 @@
 
 #include <stdexcept>
 
+#include "db/connection.h"
+#include "db/error.h"
 #include "firebirdserver.h"
 
 namespace {
@@ -175,6 +177,22 @@ TEST(FirebirdServer, ServesItsOwnUsersOnItsOwnPortUntilItsObjectGoes) {
         EXPECT_TRUE(isql.readAll().contains("TCPv4"));
     }
     EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);  // stopped by its pid, not left behind
+}
+
+TEST(FirebirdServer, ComesBackOnTheSamePortAfterARestart) {
+    testsupport::FirebirdServer server;
+    const quint16 port = server.port();
+    db::Connection c;
+    c.configure({server.connectionString(server.copyNorvoDatabase(QStringLiteral("norvo.fdb"))),
+                 QStringLiteral("SYSDBA"),
+                 testsupport::FirebirdServer::sysdbaPassword(),
+                 {}});
+    server.stop();
+    EXPECT_THROW(c.connect(), db::Error);
+    server.restart();
+    EXPECT_EQ(server.port(), port);
+    EXPECT_NO_THROW(c.connect());  // the connection string made before the stop
+    c.disconnect();
 }
 
 }  // namespace

@@ -382,15 +382,15 @@ TEST_F(DataSetTest, ALostAttachmentFailsOnceThenAttachesAgain) {
     EXPECT_EQ(set.rowCount(), 2);
 }
 
-TEST_F(DataSetTest, ExecutorFailsAtOnceOnARowLockedByAnotherAttachment) {
-    run(tr_, QStringLiteral("update cli set flag = 4 where id = 2"));  // pending in the main transaction
+TEST_F(DataSetTest, ExecutorFailsAtOnceOnARowLockedByAnotherAttachmentAndRecordsNothing) {
     db::Connection norvo;  // another workstation editing client 1 without saving yet
     norvo.configure(params_);
     db::Transaction holder(norvo, db::Transaction::Kind::Default);
     run(holder, QStringLiteral("update cli set nome = 'Em edição' where id = 1"));
     testsupport::Watchdog watchdog(std::chrono::seconds(10), [&holder] { holder.rollback(); });
     try {
-        db::script(other_, tr_, QStringLiteral("update cli set flag = 1 where id = 1"));
+        db::script(other_, {QStringLiteral("update cli set flag = 1 where id = 2"),
+                            QStringLiteral("update cli set flag = 1 where id = 1")});
         ADD_FAILURE() << "expected a lock conflict";
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.isLockConflict()) << e.what();
@@ -404,49 +404,39 @@ TEST_F(DataSetTest, ExecutorFailsAtOnceOnARowLockedByAnotherAttachment) {
     check.setSql(QStringLiteral("select flag from cli order by id"));
     check.open();
     EXPECT_EQ(check.asInteger(0, 0), 0);
-    EXPECT_EQ(check.asInteger(1, 0), 0);  // step 4 did not run: the main transaction's write is still pending
+    EXPECT_EQ(check.asInteger(1, 0), 0);  // the statement before the locked one was rolled back with it
     reader.commit();
 
-    db::script(other_, tr_, QStringLiteral("update cli set flag = 1 where id = 1"));  // the lock is gone
+    db::script(other_, QStringLiteral("update cli set flag = 1 where id = 1"));  // the lock is gone
     check.reopen();
     EXPECT_EQ(check.asInteger(0, 0), 1);
 }
 
-TEST_F(DataSetTest, ExecutorCommitsItsStatementAndTheMainTransaction) {
-    run(tr_, QStringLiteral("update cli set flag = 5 where id = 2"));  // pending in the main transaction
-    db::script(other_, tr_, QStringLiteral("update ped set total = 7 where id = 10"));
+TEST_F(DataSetTest, AWriteIsCommittedForRealAndAReadOnlyListSeesIt) {
+    db::Transaction lists(main_, db::Transaction::Kind::ReadOnly);
+    db::DataSet set(lists);
+    set.setSql(QStringLiteral("select total from ped where id = 10"));
+    set.open();
+    ASSERT_EQ(set.asMoney(0, 0), 999900);
+
+    db::script(other_, QStringLiteral("update ped set total = 7 where id = 10"));
+    db::write(main_, QStringLiteral("update cli set flag = :flag where id = :id"), {{"flag", 5}, {"id", 2}});
+
+    // Another attachment sees both: each write committed, not merely retained.
     db::Transaction reader(other_, db::Transaction::Kind::Default);
     db::DataSet check(reader);
     check.setSql(QStringLiteral(
         "select (select flag from cli where id = 2), (select total from ped where id = 10) from rdb$database"));
     check.open();
-    EXPECT_EQ(check.asInteger(0, 0), 5);  // the main transaction's write is committed too
+    EXPECT_EQ(check.asInteger(0, 0), 5);
     EXPECT_EQ(check.asMoney(0, 1), 70000);
-    EXPECT_TRUE(tr_.isActive());
-}
-
-TEST_F(DataSetTest, AFailingExecutorStatementLeavesTheMainTransactionUncommitted) {
-    run(tr_, QStringLiteral("update cli set flag = 9 where id = 2"));
-    EXPECT_THROW(db::script(other_, tr_, QStringLiteral("update no_such_table set x = 1 where id = 1")), db::Error);
-    db::Transaction reader(other_, db::Transaction::Kind::Default);
-    db::DataSet check(reader);
-    check.setSql(QStringLiteral("select flag from cli where id = 2"));
-    check.open();
-    EXPECT_EQ(check.asInteger(0, 0), 0);
-}
-
-TEST_F(DataSetTest, ExecutorWithoutAnActiveMainTransactionCommitsThenSaysSo) {
-    try {
-        db::script(other_, tr_, QStringLiteral("update ped set total = 3 where id = 11"));
-        FAIL();
-    } catch (const db::Error& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Transaction is not active"));
-    }
-    db::Transaction reader(other_, db::Transaction::Kind::Default);
-    db::DataSet check(reader);
-    check.setSql(QStringLiteral("select total from ped where id = 11"));
-    check.open();
-    EXPECT_EQ(check.asMoney(0, 0), 30000);
+    reader.commit();
+    // The list's transaction stayed open all along and sees the write at its next opening.
+    EXPECT_TRUE(lists.isActive());
+    set.reopen();
+    EXPECT_EQ(set.asMoney(0, 0), 70000);
+    // It only reads.
+    EXPECT_THROW(run(lists, QStringLiteral("update ped set total = 1 where id = 10")), db::Error);
 }
 
 TEST(Connection, AMissingDatabaseFailsWithTheClientsText) {

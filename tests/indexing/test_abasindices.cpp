@@ -11,16 +11,20 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <chrono>
 
 #include "apoioindices.h"
 #include "app/radiogroup.h"
 #include "db/connection.h"
 #include "db/dataset.h"
+#include "db/statement.h"
+#include "db/transaction.h"
 #include "janelateste.h"
 #include "printing/saidarelatorio.h"
 #include "report/pdfoutput.h"
 #include "report/report.h"
 #include "testdatabase.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -204,6 +208,50 @@ TEST_F(AbasIndices, ApagarDeletesTheNewestIndexAndLeavesItsDocumentsIndexed) {
     w.RadioGroup2Click();
     EXPECT_FALSE(idsListados().contains(110));
     EXPECT_FALSE(idsListados().contains(112));
+}
+
+TEST_F(AbasIndices, ApagarOfAnIndexInUseElsewhereDeletesNothingAndSaysWhy) {
+    abrirCom();
+    app::TfPrincipal& w = janela();
+    mostrarAba(w.TabSheet2);
+    ASSERT_EQ(w.FDQuery1->asInteger(QStringLiteral("ID")), 2);
+    const QString itens = QStringLiteral("select count(*) from xx_tb_index_zr_filha where id_pai = 2");
+    const qint64 itensAntes = valor(itens);
+    ASSERT_GT(itensAntes, 0);
+    const QString qt = w.FDQuery1->asString(QStringLiteral("QT"));
+    const QString total = w.FDQuery1->asString(QStringLiteral("TOTAL"));
+    // Another workstation renames the index and has not saved yet.
+    db::Transaction edicao(apoio_, db::Transaction::Kind::Default);
+    db::Statement editar(edicao);
+    editar.setSql(QStringLiteral("update xx_tb_index_zr_pai set descricao = 'EM EDIÇÃO' where id = 2"));
+    editar.execute();
+    testsupport::Watchdog vigia(std::chrono::seconds(10), [&edicao] { edicao.rollback(); });
+    const quint64 aberturas = w.FDQuery1->openCount();
+
+    prompts_.setNextAnswer(true);
+    QTest::mouseClick(w.SpeedButton7, Qt::LeftButton);
+    EXPECT_FALSE(vigia.stop()) << "the delete waited for the row";
+
+    ASSERT_EQ(prompts_.entries().size(), 2);
+    EXPECT_EQ(prompts_.entries()[1].icon, app::Icon::Error);
+    EXPECT_TRUE(prompts_.entries()[1].text.startsWith(
+        QStringLiteral("Exclusão cancelada: nada foi apagado. O índice 2 está em uso em outra estação.\n\n")))
+        << prompts_.entries()[1].text.toStdString();
+    EXPECT_EQ(valor(itens), itensAntes);
+    // The list read again: the index with its item rows and total as they were.
+    EXPECT_EQ(w.FDQuery1->openCount(), aberturas + 1);
+    EXPECT_EQ(w.FDQuery1->asInteger(QStringLiteral("ID")), 2);
+    EXPECT_EQ(w.FDQuery1->asString(QStringLiteral("QT")), qt);
+    EXPECT_EQ(w.FDQuery1->asString(QStringLiteral("TOTAL")), total);
+
+    editar.release();
+    edicao.rollback();
+    prompts_.clear();
+    prompts_.setNextAnswer(true);
+    QTest::mouseClick(w.SpeedButton7, Qt::LeftButton);
+    EXPECT_EQ(prompts_.entries().size(), 1);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from xx_tb_index_zr_pai where id = 2")), 0);
+    EXPECT_EQ(valor(itens), 0);
 }
 
 TEST_F(AbasIndices, ApagarAnsweredNoKeepsTheIndex) {

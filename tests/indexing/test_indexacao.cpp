@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 
 #include "apoioindices.h"
 #include "browser/listadocumentos.h"
@@ -12,6 +13,7 @@
 #include "db/error.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "firebirdserver.h"
 #include "indexing/consultasindices.h"
 #include "indexing/indexacao.h"
 #include "testdatabase.h"
@@ -30,9 +32,9 @@ constexpr qint64 kNovoIndice = 3;
 
 class Indexacao : public testing::Test {
 protected:
-    Indexacao() {
-        const db::ConnectionParams p{
-            testsupport::freshNorvoDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}};
+    Indexacao() : Indexacao({testsupport::freshNorvoDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}}) {}
+
+    explicit Indexacao(const db::ConnectionParams& p) {
         banco.configure(p);
         FDConnection1.configure(p);
         apoio_.configure(p);
@@ -48,7 +50,7 @@ protected:
     }
 
     indexing::ResultadoIndexacao indexar(const QString& descricao, int filtro) {
-        return indexing::indexar({FDConnection1, tr, lista, FDQuery1}, descricao, filtro);
+        return indexing::indexar({FDConnection1, lista, FDQuery1}, descricao, filtro);
     }
 
     void executar(const QString& sql) { apoio::executar(apoio_, sql); }
@@ -57,13 +59,15 @@ protected:
 
     // What each item of these documents should give, computed by the database from the items: the
     // quantity and the unit price at two places, and the total as their product.
-    QList<LinhaIndice> linhasDosItens(const QString& documentos) {
+    QList<LinhaIndice> linhasDosItens(const QString& documentos) { return linhasDosItensEm(apoio_, documentos); }
+
+    static QList<LinhaIndice> linhasDosItensEm(db::Connection& conexao, const QString& documentos) {
         const QString unitario = QStringLiteral(
             "cast((vlr_total + vlr_frete + vlr_seguro + vlr_despesa - vlr_desc) / qtd_item as numeric(18,2))");
-        return apoio::linhas(apoio_, QStringLiteral("select id_identificador, cast(qtd_item as numeric(18,2)), %1, "
-                                                    "cast(cast(qtd_item as numeric(18,2)) * %1 as numeric(18,2)) "
-                                                    "from tb_nfv_item where qtd_item <> 0 and id_nfvenda in (%2)")
-                                         .arg(unitario, documentos));
+        return apoio::linhas(conexao, QStringLiteral("select id_identificador, cast(qtd_item as numeric(18,2)), %1, "
+                                                     "cast(cast(qtd_item as numeric(18,2)) * %1 as numeric(18,2)) "
+                                                     "from tb_nfv_item where qtd_item <> 0 and id_nfvenda in (%2)")
+                                          .arg(unitario, documentos));
     }
 
     QList<qint64> idsListados(bool ordens) {
@@ -83,8 +87,8 @@ protected:
     db::Connection banco;
     db::Connection FDConnection1;
     db::Connection apoio_;
-    db::Transaction tr{banco, db::Transaction::Kind::ReadCommittedNoWait};
-    db::Transaction trFD{FDConnection1, db::Transaction::Kind::ReadCommittedNoWait};
+    db::Transaction tr{banco, db::Transaction::Kind::ReadOnly};
+    db::Transaction trFD{FDConnection1, db::Transaction::Kind::ReadOnly};
     db::DataSet lista{tr};
     db::DataSet FDQuery1{trFD};
     db::DataSet FDQuery2{trFD};
@@ -181,8 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{7, "1", "12345678901.2345"}},
                     {{7, "1.00", "12345678901.23", "12345678901.23"}}},
         // No unit price without a quantity: the item gives no row, the document is flagged all the same.
-        CasoValores{"zero_quantity_skipped", {{7, "0", "0"}, {8, "1", "7.9"}}, {{8, "1.00", "7.90", "7.90"}}},
-        CasoValores{"no_items", {}, {}}),
+        CasoValores{"zero_quantity_skipped", {{7, "0", "0"}, {8, "1", "7.9"}}, {{8, "1.00", "7.90", "7.90"}}}),
     [](const testing::TestParamInfo<CasoValores>& c) { return std::string(c.param.nome); });
 
 TEST_F(Indexacao, TheSameProductGivesOneRowPerItem) {
@@ -208,8 +211,20 @@ TEST_F(Indexacao, NothingMarkedAtTodosCreatesNoIndexAndStillReopensBothLists) {
     EXPECT_EQ(FDQuery1.openCount(), indices0 + 1);
 }
 
-// The walk stops at the second document; every statement before it was committed on its own.
-class ParadaNoMeio : public Indexacao {
+// The walk stops at the second of three documents. Nothing of it is recorded, and both lists are read
+// again so they show the database as it is.
+enum class Parada { ValorForaDaFaixa, LinhaEmUso, DocumentoExcluido };
+
+struct CasoParada {
+    const char* nome;
+    Parada parada;
+};
+
+void PrintTo(const CasoParada& caso, std::ostream* out) {
+    *out << caso.nome;
+}
+
+class ParadaNoMeio : public Indexacao, public testing::WithParamInterface<CasoParada> {
 protected:
     void SetUp() override {
         primeiro_ = apoio::novoDocumento(apoio_, QStringLiteral("GR"), {{7, "2", "30"}, {8, "1", "7.9"}});
@@ -219,69 +234,223 @@ protected:
             apoio::listaOnde(QStringLiteral("id_nfvenda in (%1, %2, %3)").arg(primeiro_).arg(segundo_).arg(terceiro_)));
         // Newest first: the third document leads the list, the first one ends it.
         ASSERT_EQ(idsListados(false), (QList<qint64>{terceiro_, segundo_, primeiro_}));
-        aberturas_ = {lista.openCount(), FDQuery1.openCount()};
-    }
-
-    void esperarQueFicou() {
-        EXPECT_EQ(valor(QStringLiteral("select count(*) from xx_tb_index_zr_pai where id = %1").arg(kNovoIndice)), 1);
-        EXPECT_EQ(valor(QStringLiteral("select index_zr from tb_nfvenda where id_nfvenda = %1").arg(terceiro_)), 1);
-        EXPECT_EQ(valor(QStringLiteral("select index_zr from tb_nfvenda where id_nfvenda = %1").arg(primeiro_)), 0);
-        EXPECT_EQ(std::make_pair(lista.openCount(), FDQuery1.openCount()), aberturas_);
     }
 
     qint64 primeiro_ = 0;
     qint64 segundo_ = 0;
     qint64 terceiro_ = 0;
-    std::pair<quint64, quint64> aberturas_;
 };
 
-TEST_F(ParadaNoMeio, AFailingStatementKeepsWhatWasWrittenAndReopensNothing) {
-    // A unit price beyond what the index column holds: the second item insert of that document fails.
-    executar(QStringLiteral("update tb_nfv_item set qtd_item = 0.0001, vlr_total = 10000000000000 where id_nfvenda "
-                            "= %1 and id_identificador = 9")
-                 .arg(segundo_));
-    try {
-        indexar(QStringLiteral("Falha"), kFiltroSemIndexar);
-        ADD_FAILURE() << "the insert did not fail";
-    } catch (const db::Error& e) {
-        EXPECT_TRUE(e.text().contains(QLatin1String("numeric value is out of range"))) << e.text().toStdString();
-    }
-    esperarQueFicou();
-    // The third document whole, and the first item of the second.
-    EXPECT_EQ(linhas(kNovoIndice), (QList<LinhaIndice>{{8, "1.00", "7.90", "7.90"}, {9, "1.00", "5.00", "5.00"}}));
-    EXPECT_EQ(valor(QStringLiteral("select index_zr from tb_nfvenda where id_nfvenda = %1").arg(segundo_)), 0);
-}
-
-TEST_F(ParadaNoMeio, ADocumentAnotherWorkstationHoldsFailsAtOnceAndKeepsWhatWasWritten) {
+TEST_P(ParadaNoMeio, LeavesNothingAndReadsBothListsAgain) {
+    const Parada parada = GetParam().parada;
+    // Another workstation's edit of the second document, not yet saved.
     db::Transaction edicao(apoio_, db::Transaction::Kind::Default);
     db::Statement editar(edicao);
-    editar.setSql(QStringLiteral("update tb_nfvenda set obs_nf = 'EM EDIÇÃO' where id_nfvenda = %1").arg(segundo_));
-    editar.execute();  // held, not yet saved
-    testsupport::Watchdog vigia(std::chrono::seconds(10), [&edicao] { edicao.rollback(); });
-    try {
-        indexar(QStringLiteral("Bloqueio"), kFiltroSemIndexar);
-        ADD_FAILURE() << "expected a lock conflict";
-    } catch (const db::Error& e) {
-        EXPECT_TRUE(e.isLockConflict()) << e.what();
+    std::unique_ptr<testsupport::Watchdog> vigia;
+    if (parada == Parada::ValorForaDaFaixa) {
+        // A unit price beyond what the index column holds: the second item insert of that document fails.
+        executar(QStringLiteral("update tb_nfv_item set qtd_item = 0.0001, vlr_total = 10000000000000 where "
+                                "id_nfvenda = %1 and id_identificador = 9")
+                     .arg(segundo_));
+    } else if (parada == Parada::LinhaEmUso) {
+        editar.setSql(QStringLiteral("update tb_nfvenda set obs_nf = 'EM EDIÇÃO' where id_nfvenda = %1").arg(segundo_));
+        editar.execute();
+        vigia = std::make_unique<testsupport::Watchdog>(std::chrono::seconds(10), [&edicao] { edicao.rollback(); });
+    } else {
+        executar(QStringLiteral("delete from tb_nfvenda where id_nfvenda = %1").arg(segundo_));
     }
-    EXPECT_FALSE(vigia.stop()) << "the walk waited for the lock";
-    editar.release();
-    edicao.rollback();
-    esperarQueFicou();
-    // The second document's items went in before its flag met the lock.
-    EXPECT_EQ(
-        linhas(kNovoIndice),
-        (QList<LinhaIndice>{{8, "1.00", "7.90", "7.90"}, {9, "1.00", "5.00", "5.00"}, {9, "1.00", "5.00", "5.00"}}));
-    EXPECT_EQ(valor(QStringLiteral("select index_zr from tb_nfvenda where id_nfvenda = %1").arg(segundo_)), 0);
+    const quint64 aberturas = lista.openCount();
+    const quint64 aberturasIndices = FDQuery1.openCount();
+
+    if (parada == Parada::DocumentoExcluido) {
+        const indexing::ResultadoIndexacao r = indexar(QStringLiteral("Parada"), kFiltroSemIndexar);
+        EXPECT_EQ(r.fim, FimIndexacao::DocumentoAusente);
+        EXPECT_EQ(r.documento, segundo_);  // it has no number yet: its identifier
+        EXPECT_EQ(r.indice, 0);
+        EXPECT_FALSE(r.releitura.has_value());
+    } else {
+        try {
+            indexar(QStringLiteral("Parada"), kFiltroSemIndexar);
+            ADD_FAILURE() << "the walk did not fail";
+        } catch (const indexing::FalhaIndexacao& e) {
+            EXPECT_EQ(e.documento(), segundo_);
+            if (parada == Parada::LinhaEmUso) {
+                EXPECT_TRUE(e.isLockConflict()) << e.what();
+            } else {
+                EXPECT_TRUE(e.text().contains(QLatin1String("numeric value is out of range"))) << e.what();
+            }
+        }
+    }
+    if (vigia) {
+        EXPECT_FALSE(vigia->stop()) << "the walk waited for the row";
+        editar.release();
+        edicao.rollback();
+    }
+
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from xx_tb_index_zr_pai")), 2);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from xx_tb_index_zr_filha where id_pai > 2")), 0);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from tb_nfvenda where index_zr = 1 and id_nfvenda in (%1, %2, %3)")
+                        .arg(primeiro_)
+                        .arg(segundo_)
+                        .arg(terceiro_)),
+              0);
+    EXPECT_EQ(lista.openCount(), aberturas + 1);
+    EXPECT_EQ(FDQuery1.openCount(), aberturasIndices + 1);
+    EXPECT_EQ(idsListados(false).contains(segundo_), parada != Parada::DocumentoExcluido);
 }
 
-TEST_F(ParadaNoMeio, ADocumentThatNoLongerExistsEndsTheWalkSilently) {
-    executar(QStringLiteral("delete from tb_nfvenda where id_nfvenda = %1").arg(segundo_));
-    const indexing::ResultadoIndexacao r = indexar(QStringLiteral("Ausente"), kFiltroSemIndexar);
-    EXPECT_EQ(r.fim, FimIndexacao::DocumentoAusente);
-    EXPECT_EQ(r.tomados, 2);
-    esperarQueFicou();
-    EXPECT_EQ(linhas(kNovoIndice), (QList<LinhaIndice>{{9, "1.00", "5.00", "5.00"}}));
+INSTANTIATE_TEST_SUITE_P(Paradas, ParadaNoMeio,
+                         testing::Values(CasoParada{"ValueOutOfRange", Parada::ValorForaDaFaixa},
+                                         CasoParada{"RowHeldByAnotherWorkstation", Parada::LinhaEmUso},
+                                         CasoParada{"DocumentDeleted", Parada::DocumentoExcluido}),
+                         [](const testing::TestParamInfo<CasoParada>& c) { return std::string(c.param.nome); });
+
+// Faults in the middle of a walk over 64 marked documents, against a server of the test's own: a row
+// that another workstation holds, every attachment thrown out, the server stopped. None of them may
+// leave anything of the walk behind, and the next "Indexar" takes every marked document exactly once.
+enum class Falha { LinhaEmUso, ConexoesDerrubadas, ServidorParado };
+
+struct CasoFalha {
+    const char* nome;
+    Falha falha;
+    bool listasRelidas;  // the database is there to read the lists again after the failure
+};
+
+void PrintTo(const CasoFalha& caso, std::ostream* out) {
+    *out << caso.nome;
 }
+
+class FalhaNoMeio : public Indexacao, public testing::WithParamInterface<CasoFalha> {
+protected:
+    static void SetUpTestSuite() { servidor_ = new testsupport::FirebirdServer(); }
+    static void TearDownTestSuite() {
+        delete servidor_;
+        servidor_ = nullptr;
+    }
+
+    FalhaNoMeio() : Indexacao(noServidor()) {}
+
+    static db::ConnectionParams noServidor() {
+        static int copias = 0;
+        return {servidor_->connectionString(servidor_->copyNorvoDatabase(QStringLiteral("falha%1.fdb").arg(++copias))),
+                QStringLiteral("SYSDBA"),
+                testsupport::FirebirdServer::sysdbaPassword(),
+                {}};
+    }
+
+    // What the database holds, read through an attachment of its own each time: the faults throw out
+    // every attachment of the test as well.
+    qint64 contar(const QString& sql) {
+        db::Connection c;
+        c.configure(params_);
+        return inteiro(c, sql);
+    }
+
+    // Another workstation runs a statement in a transaction it keeps open.
+    void outraEstacao(const QString& sql) {
+        estacao_ = std::make_unique<db::Connection>();
+        estacao_->configure(params_);
+        edicao_ = std::make_unique<db::Transaction>(*estacao_, db::Transaction::Kind::Default);
+        editar_ = std::make_unique<db::Statement>(*edicao_);
+        editar_->setSql(sql);
+        editar_->execute();
+    }
+
+    void SetUp() override {
+        params_ = {banco.database(), QStringLiteral("SYSDBA"), testsupport::FirebirdServer::sysdbaPassword(), {}};
+        {
+            db::Connection c;
+            c.configure(params_);
+            executarEm(c, QStringLiteral("update tb_nfvenda set marcado_zr = 1 where id_nfvenda >= 67"));
+        }
+        listar(apoio::listaOnde(QStringLiteral("id_nfvenda >= 67")));
+        for (int r = 0; r < lista.rowCount(); ++r)
+            if (lista.asInteger(r, lista.fieldIndex(QStringLiteral("MARCADO"))) != 0)
+                marcados_.append(lista.asInteger(r, lista.fieldIndex(QStringLiteral("ID_NFVENDA"))));
+        ASSERT_EQ(marcados_.size(), 64);
+        ASSERT_EQ(marcados_[30], 100);  // the 31st taken
+    }
+
+    static void executarEm(db::Connection& c, const QString& sql) { apoio::executar(c, sql); }
+
+    static testsupport::FirebirdServer* servidor_;
+    db::ConnectionParams params_;
+    QList<qint64> marcados_;
+    std::unique_ptr<db::Connection> estacao_;
+    std::unique_ptr<db::Transaction> edicao_;
+    std::unique_ptr<db::Statement> editar_;
+};
+
+testsupport::FirebirdServer* FalhaNoMeio::servidor_ = nullptr;
+
+TEST_P(FalhaNoMeio, LeavesNothingAndTheRetryTakesEveryMarkedDocumentOnce) {
+    const CasoFalha& caso = GetParam();
+    const quint64 aberturas = lista.openCount();
+    const quint64 aberturasIndices = FDQuery1.openCount();
+    std::unique_ptr<testsupport::Watchdog> vigia;
+    if (caso.falha == Falha::LinhaEmUso) {
+        outraEstacao(QStringLiteral("update tb_nfvenda set obs_nf = 'EM EDIÇÃO' where id_nfvenda = 100"));
+        vigia = std::make_unique<testsupport::Watchdog>(std::chrono::seconds(20), [this] { edicao_->rollback(); });
+    }
+    const auto progresso = [&](int atual, int) {
+        if (atual != 31) return;
+        if (caso.falha == Falha::ConexoesDerrubadas) {
+            db::Connection administrador;
+            administrador.configure(params_);
+            executarEm(administrador,
+                       QStringLiteral("delete from mon$attachments where mon$attachment_id <> current_connection"));
+        } else if (caso.falha == Falha::ServidorParado) {
+            servidor_->stop();
+        }
+    };
+
+    try {
+        indexing::indexar({FDConnection1, lista, FDQuery1}, QStringLiteral("Fechamento"), kFiltroTodos, progresso);
+        ADD_FAILURE() << "the walk did not fail";
+    } catch (const indexing::FalhaIndexacao& e) {
+        EXPECT_TRUE(caso.falha == Falha::LinhaEmUso ? e.isLockConflict() : e.isConnectionLost()) << e.what();
+        EXPECT_EQ(e.documento(), 5100);  // document 100, an NF
+    }
+    if (vigia) {
+        EXPECT_FALSE(vigia->stop()) << "the walk waited for the row";
+    }
+    if (caso.falha == Falha::ServidorParado) servidor_->restart();
+
+    // Nothing of the walk: no index, no item row, no flag.
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from xx_tb_index_zr_pai")), 2);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from xx_tb_index_zr_filha where id_pai > 2")), 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from tb_nfvenda where index_zr = 1")), 5);
+    // The lists show what the database holds.
+    EXPECT_EQ(lista.isOpen(), caso.listasRelidas);
+    EXPECT_EQ(FDQuery1.isOpen(), caso.listasRelidas);
+    if (caso.listasRelidas) {
+        EXPECT_EQ(lista.openCount(), aberturas + 1);
+        EXPECT_EQ(FDQuery1.openCount(), aberturasIndices + 1);
+    }
+
+    // The other workstation saves; the operator lists again and indexes again.
+    if (edicao_) {
+        editar_->release();
+        edicao_->commit();
+    }
+    listar(apoio::listaOnde(QStringLiteral("id_nfvenda >= 67")));
+    const indexing::ResultadoIndexacao r = indexar(QStringLiteral("Fechamento"), kFiltroTodos);
+    EXPECT_EQ(r.fim, FimIndexacao::Indexado);
+    EXPECT_EQ(r.tomados, 64);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from xx_tb_index_zr_pai where id > 2")), 1);
+    {
+        db::Connection c;
+        c.configure(params_);
+        EXPECT_EQ(apoio::linhasDoIndice(c, r.indice), linhasDosItensEm(c, juntar(marcados_)));
+    }
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from tb_nfvenda where index_zr = 1")), 64);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from tb_nfvenda where index_zr = 1 and id_nfvenda >= 67")), 64);
+}
+
+INSTANTIATE_TEST_SUITE_P(Falhas, FalhaNoMeio,
+                         testing::Values(CasoFalha{"RowHeldByAnotherWorkstation", Falha::LinhaEmUso, true},
+                                         CasoFalha{"AttachmentsThrownOut", Falha::ConexoesDerrubadas, true},
+                                         CasoFalha{"ServerStopped", Falha::ServidorParado, false}),
+                         [](const testing::TestParamInfo<CasoFalha>& c) { return std::string(c.param.nome); });
 
 }  // namespace

@@ -11,10 +11,14 @@
 #include <QToolButton>
 
 #include "apoioindices.h"
+#include "app/radiogroup.h"
 #include "db/connection.h"
 #include "db/dataset.h"
+#include "db/statement.h"
+#include "db/transaction.h"
 #include "janelateste.h"
 #include "testdatabase.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -24,14 +28,15 @@ class Indexar : public JanelaTeste {
 protected:
     Indexar() { apoio_.configure({banco_, QStringLiteral("SYSDBA"), QStringLiteral("x"), {}}); }
 
-    // Prepares the database (before the window holds it) and opens the window at "Todos".
-    void abrirCom(const QString& sql = QString()) {
+    // Prepares the database (before the window holds it) and opens the window, at "Todos" unless the
+    // settings say otherwise.
+    void abrirCom(const QString& sql = QString(), const QByteArray& config = QByteArray()) {
         if (!sql.isEmpty()) {
             QString saida;
             ASSERT_EQ(testsupport::runIsql(banco_, sql + QStringLiteral(";\ncommit;"), &saida), 0)
                 << saida.toStdString();
         }
-        escreverIni(iniPadrao());
+        escreverIni(config.isEmpty() ? iniPadrao() : iniPadrao() + "[Config]\r\n" + config);
         abrir();
     }
 
@@ -108,7 +113,7 @@ TEST_F(Indexar, AsksThenStoresTheDescriptionAsTypedAndReports) {
 
     ASSERT_EQ(prompts_.entries().size(), 3);
     EXPECT_EQ(prompts_.entries()[0].icon, app::Icon::Warning);
-    EXPECT_EQ(prompts_.entries()[0].text, QStringLiteral("Indexar pedidos?"));
+    EXPECT_EQ(prompts_.entries()[0].text, QStringLiteral("Indexar pedidos?\n\n2 documentos serão indexados."));
     EXPECT_EQ(prompts_.entries()[1].text, QStringLiteral("Informe uma descrição:"));
     EXPECT_EQ(prompts_.entries()[2].icon, app::Icon::Information);
     EXPECT_EQ(prompts_.entries()[2].text, QStringLiteral("Produtos indexados com sucesso."));
@@ -143,13 +148,156 @@ TEST_F(Indexar, ADescriptionLongerThanTheColumnFailsWithTheDatabasesMessageAndWr
     clicarIndexar();
     ASSERT_EQ(prompts_.entries().size(), 3);
     EXPECT_EQ(prompts_.entries()[2].icon, app::Icon::Error);
+    EXPECT_TRUE(prompts_.entries()[2].text.startsWith(QStringLiteral("Indexação cancelada: nada foi gravado.")))
+        << prompts_.entries()[2].text.toStdString();
     EXPECT_TRUE(prompts_.entries()[2].text.contains(QLatin1String("string right truncation")))
         << prompts_.entries()[2].text.toStdString();
     EXPECT_EQ(indices(), 2);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from xx_tb_index_zr_filha where id_pai > 2")), 0);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from tb_nfvenda where index_zr = 1")), 5);
-    EXPECT_EQ(janela().qryNfSaidaGrade->openCount(), lista);
+    EXPECT_EQ(janela().qryNfSaidaGrade->openCount(), lista + 1);
 }
+
+TEST_F(Indexar, ADocumentInUseElsewhereCancelsTheWholeIndexSaysWhichAndTheRetryTakesBoth) {
+    abrirCom();  // documents 112 (NF 5112) and 110 (2110) are marked, walked in that order
+    app::TfPrincipal& w = janela();
+    db::Transaction edicao(apoio_, db::Transaction::Kind::Default);
+    db::Statement editar(edicao);
+    editar.setSql(QStringLiteral("update tb_nfvenda set obs_nf = 'EM EDIÇÃO' where id_nfvenda = 110"));
+    editar.execute();  // held by another workstation, not yet saved
+    testsupport::Watchdog vigia(std::chrono::seconds(10), [&edicao] { edicao.rollback(); });
+    const quint64 lista = w.qryNfSaidaGrade->openCount();
+    const quint64 lista1 = w.FDQuery1->openCount();
+    prompts_.setNextAnswer(true);
+    prompts_.setNextInput(QStringLiteral("Fechamento"));
+    clicarIndexar();
+    EXPECT_FALSE(vigia.stop()) << "the walk waited for the row";
+
+    ASSERT_EQ(prompts_.entries().size(), 3);
+    EXPECT_EQ(prompts_.entries()[2].icon, app::Icon::Error);
+    const QString texto = prompts_.entries()[2].text;
+    EXPECT_TRUE(texto.startsWith(
+        QStringLiteral("Indexação cancelada: nada foi gravado. O documento 2110 está em uso em outra estação.\n\n")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QLatin1String("update conflicts with concurrent update"))) << texto.toStdString();
+    EXPECT_EQ(indices(), 2);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from xx_tb_index_zr_filha where id_pai > 2")), 0);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from tb_nfvenda where index_zr = 1")), 5);
+    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), lista + 1);
+    EXPECT_EQ(w.FDQuery1->openCount(), lista1 + 1);
+
+    editar.release();
+    edicao.rollback();
+    prompts_.clear();
+    prompts_.setNextAnswer(true);
+    prompts_.setNextInput(QStringLiteral("Fechamento"));
+    clicarIndexar();
+    EXPECT_EQ(prompts_.messages(), QStringList{QStringLiteral("Produtos indexados com sucesso.")});
+    EXPECT_EQ(indices(), 3);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from xx_tb_index_zr_filha where id_pai > 2")), 4);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from tb_nfvenda where index_zr = 1")), 7);
+}
+
+// The question says how many documents the walk will take and how many of them are in an index already,
+// from the list as it stands.
+struct CasoPergunta {
+    const char* nome;
+    const char* sql;
+    const char* config;
+    const char* pergunta;
+};
+
+void PrintTo(const CasoPergunta& caso, std::ostream* out) {
+    *out << caso.nome;
+}
+
+class Pergunta : public Indexar, public testing::WithParamInterface<CasoPergunta> {};
+
+TEST_P(Pergunta, CountsTheDocumentsToTakeAndThoseAlreadyIndexed) {
+    abrirCom(QString::fromUtf8(GetParam().sql), GetParam().config);
+    prompts_.setNextAnswer(false);
+    clicarIndexar();
+    ASSERT_EQ(prompts_.entries().size(), 1);
+    EXPECT_EQ(prompts_.entries()[0].text.toStdString(), GetParam().pergunta);
+    EXPECT_EQ(indices(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Pergunta,
+    testing::Values(
+        CasoPergunta{"two_marked", "", "", "Indexar pedidos?\n\n2 documentos serão indexados."},
+        CasoPergunta{"one_of_three_already_indexed", "update tb_nfvenda set marcado_zr = 1 where id_nfvenda = 103", "",
+                     "Indexar pedidos?\n\n3 documentos serão indexados; 1 deles já está em um índice e terá os ítens "
+                     "incluídos de novo."},
+        CasoPergunta{"two_of_four_already_indexed",
+                     "update tb_nfvenda set marcado_zr = 1 where id_nfvenda in (101, 104)", "",
+                     "Indexar pedidos?\n\n4 documentos serão indexados; 2 deles já estão em um índice e terão os "
+                     "ítens incluídos de novo."},
+        CasoPergunta{
+            "the_only_one_already_indexed",
+            "update tb_nfvenda set marcado_zr = 0;\nupdate tb_nfvenda set marcado_zr = 1 where id_nfvenda = 102", "",
+            "Indexar pedidos?\n\n1 documento será indexado; ele já está em um índice e terá os ítens "
+            "incluídos de novo."},
+        // At "Sem Indexar" every listed document but the orders: 94 of the hundred rows.
+        CasoPergunta{"sem_indexar", "", "filtro_index=1\r\n", "Indexar pedidos?\n\n94 documentos serão indexados."},
+        CasoPergunta{"nothing_marked", "update tb_nfvenda set marcado_zr = 0", "",
+                     "Indexar pedidos?\n\nNenhum documento da lista será indexado."}),
+    [](const testing::TestParamInfo<CasoPergunta>& c) { return std::string(c.param.nome); });
+
+// Walks that write nothing: the message says so, whatever the filter, and no index is left behind.
+struct CasoNada {
+    const char* nome;
+    const char* sql;
+    const char* config;
+    bool soCondicionais;  // lists the orders alone ("Tipo Documento" at "Condicional") before "Indexar"
+    const char* mensagem;
+};
+
+void PrintTo(const CasoNada& caso, std::ostream* out) {
+    *out << caso.nome;
+}
+
+class NadaIndexado : public Indexar, public testing::WithParamInterface<CasoNada> {};
+
+TEST_P(NadaIndexado, SaysWhyAndLeavesNoIndex) {
+    const CasoNada& caso = GetParam();
+    abrirCom(QString::fromUtf8(caso.sql), caso.config);
+    app::TfPrincipal& w = janela();
+    if (caso.soCondicionais) {
+        w.rgtipo->setItemIndex(1);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        ASSERT_FALSE(w.qryNfSaidaGrade->isEmpty());
+    }
+    const quint64 lista = w.qryNfSaidaGrade->openCount();
+    const quint64 lista1 = w.FDQuery1->openCount();
+    prompts_.setNextAnswer(true);
+    prompts_.setNextInput(QStringLiteral("Nada"));
+    clicarIndexar();
+    ASSERT_EQ(prompts_.entries().size(), 3);
+    EXPECT_EQ(prompts_.entries()[2].icon, app::Icon::Error);
+    EXPECT_EQ(prompts_.entries()[2].text.toStdString(), caso.mensagem);
+    EXPECT_EQ(indices(), 2);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from xx_tb_index_zr_filha where id_pai > 2")), 0);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from tb_nfvenda where index_zr = 1")), 5);
+    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), lista + 1);
+    EXPECT_EQ(w.FDQuery1->openCount(), lista1 + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, NadaIndexado,
+    testing::Values(
+        CasoNada{"only_orders_at_sem_indexar", "", "filtro_index=1\r\n", true,
+                 "Nenhum documento a indexar: a lista só tem condicionais."},
+        CasoNada{"no_filter_item_and_nothing_marked", "update tb_nfvenda set marcado_zr = 0", "filtro_index=-5\r\n",
+                 false, "Nenhum ítem marcado para indexar."},
+        // Document 122 has no items; 123 has one of no quantity.
+        CasoNada{"marked_documents_without_items",
+                 "update tb_nfvenda set marcado_zr = iif(id_nfvenda in (122, 123), 1, 0);\n"
+                 "update tb_nfv_item set qtd_item = 0 where id_nfvenda = 123",
+                 "", false,
+                 "Indexação cancelada: nada foi gravado. Os documentos escolhidos não têm ítens, e um índice sem "
+                 "ítens não é criado."}),
+    [](const testing::TestParamInfo<CasoNada>& c) { return std::string(c.param.nome); });
 
 // Watches the progress notice from outside: what it said, whether it could be dismissed, and what else
 // ran while it stood.
