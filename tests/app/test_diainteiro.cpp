@@ -19,7 +19,10 @@ namespace {
 // Prints go nowhere; only that they happened matters here.
 struct SemPapel : printing::SaidaRelatorio {
     void visualizar(report::Report&) override {}
-    void imprimir(report::Report&) override { ++impressos; }
+    printing::Envio imprimir(report::Report&) override {
+        ++impressos;
+        return {};
+    }
     int impressos = 0;
 };
 
