@@ -389,29 +389,47 @@ bool bandKindOf(const QString& cls, BandKind& kind) {
     return true;
 }
 
+// Whether two objects share a row (their heights overlap) or a column (their widths overlap). A line
+// of no height or width still occupies its one pixel.
+bool shareRow(const Object& a, const Object& b) {
+    return a.top < b.top + std::max(b.height, 1.0) && b.top < a.top + std::max(a.height, 1.0);
+}
+bool shareColumn(const Object& a, const Object& b) {
+    return a.left < b.left + std::max(b.width, 1.0) && b.left < a.left + std::max(a.width, 1.0);
+}
+
 // Lays out the objects of a band that ask for it (Align), in their order: each takes its place in the
-// room that the ones before it left.
+// room that the aligned objects before it left in its own row (left and right) or column (top and
+// bottom), so a designer's grid of several rows keeps its rows.
 void alignObjects(Band& band, double bandWidth) {
-    double left = 0, right = bandWidth, top = 0, bottom = band.height;
+    std::vector<const Object*> aligned;
     for (const auto& o : band.objects) {
+        if (o->align == Object::Align::None) continue;
+        double left = 0, right = bandWidth, top = 0, bottom = band.height;
+        for (const Object* p : aligned) {
+            if (shareRow(*p, *o)) {
+                if (p->align == Object::Align::Left) left = std::max(left, p->left + p->width);
+                if (p->align == Object::Align::Right) right = std::min(right, p->left);
+            }
+            if (shareColumn(*p, *o)) {
+                if (p->align == Object::Align::Top) top = std::max(top, p->top + p->height);
+                if (p->align == Object::Align::Bottom) bottom = std::min(bottom, p->top);
+            }
+        }
         switch (o->align) {
             case Object::Align::None:
                 break;
             case Object::Align::Left:
                 o->left = left;
-                left += o->width;
                 break;
             case Object::Align::Right:
                 o->left = right - o->width;
-                right -= o->width;
                 break;
             case Object::Align::Top:
                 o->top = top;
-                top += o->height;
                 break;
             case Object::Align::Bottom:
                 o->top = bottom - o->height;
-                bottom -= o->height;
                 break;
             case Object::Align::Center:
                 o->left = (bandWidth - o->width) / 2;
@@ -427,6 +445,7 @@ void alignObjects(Band& band, double bandWidth) {
                 o->height = std::max(0.0, bottom - top);
                 break;
         }
+        aligned.push_back(o.get());
     }
 }
 
