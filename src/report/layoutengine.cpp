@@ -3,6 +3,7 @@
 #include "report/evaluator.h"
 #include "report/expressionerror.h"
 #include "report/formatter.h"
+#include "report/pageflow.h"
 #include "report/textexpression.h"
 #include "report/textmetrics.h"
 #include "report/units.h"
@@ -702,28 +703,9 @@ public:
                     if (obj->top >= g.bottom - 0.5 && obj->left < g.right &&
                         obj->left + std::max(obj->width, 1.0) > g.left)
                         shift = std::max(shift, g.delta);
-                if (shift <= 0) continue;
-                std::visit(
-                    [shift](auto& it) {
-                        if constexpr (std::is_same_v<std::decay_t<decltype(it)>, LineItem>)
-                            it.line.translate(0, shift);
-                        else
-                            it.rect.translate(0, shift);
-                    },
-                    item);
+                if (shift > 0) translateItem(item, 0, shift);
             }
-            for (const auto& [obj, item] : placed) {
-                double lowest = 0;
-                std::visit(
-                    [&lowest](const auto& it) {
-                        if constexpr (std::is_same_v<std::decay_t<decltype(it)>, LineItem>)
-                            lowest = std::max(it.line.y1(), it.line.y2());
-                        else
-                            lowest = it.rect.bottom();
-                    },
-                    item);
-                r.height = std::max(r.height, lowest);
-            }
+            for (const auto& [obj, item] : placed) r.height = std::max(r.height, itemBottom(item));
         }
         for (const auto& [index, t] : maxHeight) {
             auto& item = std::get<TextItem>(placed[index].second);
@@ -738,14 +720,7 @@ public:
     void addItems(std::vector<PreparedItem>& items, double dx, double dy) {
         PreparedPage& sheet = pages.back();
         for (auto& item : items) {
-            std::visit(
-                [dx, dy](auto& it) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(it)>, LineItem>)
-                        it.line.translate(dx, dy);
-                    else
-                        it.rect.translate(dx, dy);
-                },
-                item);
+            translateItem(item, dx, dy);
             sheet.items.push_back(std::move(item));
         }
     }
@@ -765,10 +740,9 @@ public:
         pages.push_back(std::move(p));
         ++pageNumber;
         ++sheetsOfPage;
-        y = mmToPx(page->topMargin);
-        bottom = page->endlessHeight ? std::numeric_limits<double>::max()
-                                     : mmToPx(page->paperHeight - page->bottomMargin) - pageFooterHeight();
-        fresh = true;
+        flow.startSheet(mmToPx(page->topMargin),
+                        page->endlessHeight ? std::numeric_limits<double>::max()
+                                            : mmToPx(page->paperHeight - page->bottomMargin) - pageFooterHeight());
         {
             Rendered r = render(nullptr, page->objects, 0, false);
             addItems(r.items, mmToPx(page->leftMargin), mmToPx(page->topMargin));
@@ -776,53 +750,46 @@ public:
         const bool first = sheetsOfPage == 1;
         if (first && page->titleBeforeHeader) printTitles();
         for (const Band* b : bands->pageHeaders)
-            if (!first || b->printOnFirstPage) place(b, false);
+            if (!first || b->printOnFirstPage) place(b, true);
         if (first && !page->titleBeforeHeader) printTitles();
-        for (const Band* b : reprint) place(b, false);
-        fresh = true;
+        for (const Band* b : reprint) place(b, true);
     }
 
     void printTitles() {
-        for (const Band* b : bands->titles) place(b, false);
+        for (const Band* b : bands->titles) place(b, true);
     }
 
     // The lowest point that anything on the current sheet reaches.
     double sheetContentBottom() const {
-        double lowest = y;
-        for (const PreparedItem& item : pages.back().items)
-            std::visit(
-                [&lowest](const auto& it) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(it)>, LineItem>)
-                        lowest = std::max(lowest, std::max(it.line.y1(), it.line.y2()));
-                    else
-                        lowest = std::max(lowest, it.rect.bottom());
-                },
-                item);
+        double lowest = flow.cursor();
+        for (const PreparedItem& item : pages.back().items) lowest = std::max(lowest, itemBottom(item));
         return lowest;
     }
 
     // Closes the sheet with the page footers of the page that started it.
     void endSheet() {
         const Page* pg = sheetPage;
-        // Footers stack upward from the bottom margin, the last one lowest.
+        std::vector<const Band*> footers;
         std::vector<Rendered> rendered;
-        for (const Band* b : sheetBands->pageFooters)
-            if (b->visible) rendered.push_back(render(b, b->objects, b->height, b->stretched));
-        double total = 0;
-        for (const auto& r : rendered) total += r.height;
+        std::vector<double> heights;
+        for (const Band* b : sheetBands->pageFooters) {
+            if (!b->visible) continue;
+            footers.push_back(b);
+            rendered.push_back(render(b, b->objects, b->height, b->stretched));
+            heights.push_back(rendered.back().height);
+        }
         if (pg->endlessHeight) {
             // The sheet ends right under its content and its footers: the roll is cut there.
+            double total = 0;
+            for (double h : heights) total += h;
             const double end = sheetContentBottom() + total + mmToPx(pg->bottomMargin);
             pages.back().sizeMm.setHeight(pxToMm(end));
         }
-        double yy = mmToPx(pages.back().sizeMm.height() - pg->bottomMargin) - total;
-        size_t k = 0;
-        for (const Band* b : sheetBands->pageFooters) {
-            if (!b->visible) continue;
-            addItems(rendered[k].items, mmToPx(pg->leftMargin) + b->left, yy);
-            resetHeldBy(b);
-            yy += rendered[k].height;
-            ++k;
+        const std::vector<double> tops =
+            PageFlow::footerTops(mmToPx(pages.back().sizeMm.height() - pg->bottomMargin), heights);
+        for (size_t k = 0; k < footers.size(); ++k) {
+            addItems(rendered[k].items, mmToPx(pg->leftMargin) + footers[k]->left, tops[k]);
+            resetHeldBy(footers[k]);
         }
     }
 
@@ -831,25 +798,23 @@ public:
         startSheet();
     }
 
-    // Places a band at the cursor, moving to a new sheet when it does not fit.
-    void place(const Band* b, bool mayBreak = true) {
+    // Places a band at the cursor, on a new sheet when it asks for one or does not fit. `opening`: the
+    // band is part of what a sheet opens with, and never breaks.
+    void place(const Band* b, bool opening = false) {
         if (!b || !b->visible) return;
-        if (mayBreak && b->startNewPage && !fresh) newSheet();
         Rendered r = render(b, b->objects, b->height, b->stretched);
-        if (mayBreak && y + r.height > bottom + 0.01 && !fresh) {
+        if (!opening && flow.needsNewSheet(r.height, b->startNewPage)) {
             newSheet();
             // Page numbers may have changed with the break: draw the band again on its own sheet.
             r = render(b, b->objects, b->height, b->stretched);
         }
-        addItems(r.items, mmToPx(page->leftMargin) + b->left, y);
-        y += r.height;
+        addItems(r.items, mmToPx(page->leftMargin) + b->left, flow.place(r.height, opening));
         resetHeldBy(b);
-        if (mayBreak) fresh = false;
         if (!b->childName.isEmpty()) {
             const Band* child = bands->children.value(b->childName);
             if (child && child != b && childDepth < 16) {
                 ++childDepth;
-                place(child, mayBreak);
+                place(child, opening);
                 --childDepth;
             }
         }
@@ -1028,7 +993,7 @@ public:
         if (continues) {
             // The sheet keeps its own footers and room; this page's title opens its part of it.
             sheetsOfPage = 1;
-            fresh = false;
+            flow.continueSheet();
             printTitles();
         } else {
             startSheet();
@@ -1102,9 +1067,7 @@ public:
     int rowsPrinted = 0;
     int childDepth = 0;
     bool usesTotalPages = false;
-    bool fresh = true;
-    double y = 0;
-    double bottom = 0;
+    PageFlow flow;
     const Page* sheetPage = nullptr;        // the page that started the current sheet
     const PageBands* sheetBands = nullptr;  // and its bands
 };

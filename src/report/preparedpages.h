@@ -80,6 +80,11 @@ struct GradientItem {
 
 using PreparedItem = std::variant<TextItem, LineItem, ShapeItem, PictureItem, GradientItem, BarcodeItem>;
 
+// Moves an item by (dx, dy): a line by its two ends, everything else by its box.
+void translateItem(PreparedItem& item, double dx, double dy);
+// The lowest point an item reaches.
+double itemBottom(const PreparedItem& item);
+
 struct PreparedPage {
     QSizeF sizeMm;  // paper size
     std::vector<PreparedItem> items;

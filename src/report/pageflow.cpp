@@ -1,0 +1,42 @@
+#include "report/pageflow.h"
+
+namespace report {
+namespace {
+
+// Positions are sums of decimal pixel sizes: a band that fits to the hundredth of a pixel fits.
+constexpr double kTolerance = 0.01;
+
+}  // namespace
+
+void PageFlow::startSheet(double top, double bottom) {
+    y_ = top;
+    bottom_ = bottom;
+    empty_ = true;
+}
+
+bool PageFlow::needsNewSheet(double height, bool startNewPage) const {
+    if (empty_) return false;
+    return startNewPage || y_ + height > bottom_ + kTolerance;
+}
+
+double PageFlow::place(double height, bool opening) {
+    const double top = y_;
+    y_ += height;
+    if (!opening) empty_ = false;
+    return top;
+}
+
+std::vector<double> PageFlow::footerTops(double bottomEdge, const std::vector<double>& heights) {
+    double total = 0;
+    for (double h : heights) total += h;
+    std::vector<double> tops;
+    tops.reserve(heights.size());
+    double y = bottomEdge - total;
+    for (double h : heights) {
+        tops.push_back(y);
+        y += h;
+    }
+    return tops;
+}
+
+}  // namespace report
