@@ -160,10 +160,12 @@ public:
         auto vit = variableIndex.constFind(upper);
         if (vit != variableIndex.constEnd()) return variable(*vit);
         if (upper == QLatin1String("PAGE#") || upper == QLatin1String("PAGE"))
-            return Value(QVariant(qint64(pageNumber)));
+            return Value(QVariant(qint64(numbers.current())));
         if (upper == QLatin1String("TOTALPAGES#") || upper == QLatin1String("TOTALPAGES")) {
             usesTotalPages = true;
-            return Value(QVariant(qint64(totalPages > 0 ? totalPages : pageNumber)));
+            // Known only once a whole pass has laid out the sheets; the first pass counts the sheets.
+            const size_t sheet = pages.empty() ? 0 : pages.size() - 1;
+            return Value(QVariant(qint64(sheet < totals.size() ? totals[sheet] : numbers.current())));
         }
         if (upper == QLatin1String("LINE#") || upper == QLatin1String("LINE"))
             return Value(QVariant(qint64(lineNumber)));
@@ -316,6 +318,7 @@ public:
             }
         }
         for (const auto& [objectName, cls] : tmpl.skippedObjects) report(skippedMessage(objectName, cls));
+        for (const QString& note : tmpl.readerNotes) notes.notice(note);
         collectAggregates();
     }
 
@@ -478,6 +481,12 @@ public:
     }
 
     // ---- rendering a band ----
+    static double measuredHeight(const TextItem& item, double width) {
+        if (item.extraLineSpacing == 0 && item.paragraphGap == 0)
+            return textHeight(item.text, item.font, width, textFlags(item.alignment, item.wordWrap));
+        return laidOutTextHeight(item.text, item.font, width, item.wordWrap, item.extraLineSpacing, item.paragraphGap);
+    }
+
     struct Rendered {
         double height = 0;
         std::vector<PreparedItem> items;  // relative to the band's top-left corner
@@ -647,10 +656,14 @@ public:
                     item.frame = t.frame;
                     item.objectName = t.name;
                     item.bandName = band ? band->name : QString();
-                    if (stretch && t.stretchMode == StretchMode::ActualHeight) {
-                        const double need =
-                            textHeight(item.text, item.font, t.width - 2 * t.gapX, textFlags(t.alignment, t.wordWrap)) +
-                            2 * t.gapY;
+                    item.rotation = t.rotation;
+                    item.extraLineSpacing = t.lineSpacing - kDefaultLineSpacing;
+                    item.paragraphGap = t.paragraphGap;
+                    item.underlines = t.underlines;
+                    item.clipped = t.clipped;
+                    // A text turned a quarter runs across the box's height: it does not make the band taller.
+                    if (stretch && t.stretchMode == StretchMode::ActualHeight && t.rotation % 180 == 0) {
+                        const double need = measuredHeight(item, t.width - 2 * t.gapX) + 2 * t.gapY;
                         if (need > t.height) {
                             grows.push_back({t.top, t.top + t.height, t.left, t.left + t.width, need - t.height});
                             item.rect.setHeight(need);
@@ -738,7 +751,7 @@ public:
         PreparedPage p;
         p.sizeMm = QSizeF(page->paperWidth, page->paperHeight);
         pages.push_back(std::move(p));
-        ++pageNumber;
+        numbers.startSheet();
         ++sheetsOfPage;
         flow.startSheet(mmToPx(page->topMargin),
                         page->endlessHeight ? std::numeric_limits<double>::max()
@@ -818,6 +831,14 @@ public:
                 --childDepth;
             }
         }
+    }
+
+    // A group that resets the page numbers starts them again on the sheet it opens; a group that starts
+    // partway down a sheet shares that sheet with the group before, and the numbers go on.
+    void placeGroupHeader(const Band* b) {
+        if (b->resetPageNumbers) numbers.restartAtNextSheet();
+        place(b);
+        numbers.keepNumbering();
     }
 
     QVariant conditionValue(const Band* groupHeader) {
@@ -937,7 +958,7 @@ public:
                 }
                 for (size_t g = changed; g < groups; ++g) {
                     values[g] = conditionValue(node->groupHeaders[g]);
-                    place(node->groupHeaders[g]);
+                    placeGroupHeader(node->groupHeaders[g]);
                     if (node->groupHeaders[g]->reprintOnNewPage) reprint.push_back(node->groupHeaders[g]);
                 }
                 open = groups;
@@ -989,7 +1010,6 @@ public:
         rowsPrinted = 0;
         reprint.clear();
         const size_t firstSheet = pages.size();
-        const int firstPageNumber = pageNumber;
         if (continues) {
             // The sheet keeps its own footers and room; this page's title opens its part of it.
             sheetsOfPage = 1;
@@ -1006,7 +1026,7 @@ public:
         if (!continues && !leaveOpen && !p.printIfEmpty && anyDataBand && rowsPrinted == 0) {
             // A page that says so is not printed when none of its data bands had a row.
             pages.erase(pages.begin() + qsizetype(firstSheet), pages.end());
-            pageNumber = firstPageNumber;
+            numbers.dropSheetsFrom(firstSheet);
         }
         bands = nullptr;
         page = nullptr;
@@ -1014,7 +1034,7 @@ public:
 
     PreparedPages pass() {
         pages.clear();
-        pageNumber = 0;
+        numbers.clear();
         states.clear();
         accumulators.clear();
         std::vector<const Page*> visible;
@@ -1060,8 +1080,8 @@ public:
     const Page* page = nullptr;
     const PageBands* bands = nullptr;
     std::vector<const Band*> reprint;
-    int pageNumber = 0;
-    int totalPages = 0;
+    PageNumbers numbers;
+    std::vector<int> totals;  // TotalPages# of each sheet, from the pass before
     int sheetsOfPage = 0;
     int lineNumber = 0;
     int rowsPrinted = 0;
@@ -1090,7 +1110,7 @@ PreparedPages LayoutEngine::run() {
     PreparedPages pages = d->pass();
     if (d->usesTotalPages) {
         // The total is known only at the end: prepare once more with it.
-        d->totalPages = int(pages.size());
+        d->totals = d->numbers.totals();
         d->notes = d->compileNotes;
         pages = d->pass();
     }

@@ -39,4 +39,23 @@ std::vector<double> PageFlow::footerTops(double bottomEdge, const std::vector<do
     return tops;
 }
 
+int PageNumbers::startSheet() {
+    const int number = restart_ || numbers_.empty() ? 1 : numbers_.back() + 1;
+    restart_ = false;
+    numbers_.push_back(number);
+    return number;
+}
+
+void PageNumbers::dropSheetsFrom(std::size_t sheet) {
+    if (sheet < numbers_.size()) numbers_.resize(sheet);
+}
+
+std::vector<int> PageNumbers::totals() const {
+    std::vector<int> out(numbers_.size());
+    // From the last sheet back: a run ends where the next sheet starts again at 1.
+    for (std::size_t i = numbers_.size(); i-- > 0;)
+        out[i] = i + 1 == numbers_.size() || numbers_[i + 1] == 1 ? numbers_[i] : out[i + 1];
+    return out;
+}
+
 }  // namespace report

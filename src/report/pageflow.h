@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace report {
@@ -36,6 +37,28 @@ private:
     double y_ = 0;
     double bottom_ = 0;
     bool empty_ = true;
+};
+
+// The numbers of the sheets of a report: Page# counts up from 1, and starts again at 1 on a sheet that
+// a group resetting the numbers opens; TotalPages# is the count of the sheets of a sheet's own run.
+class PageNumbers {
+public:
+    void clear() { numbers_.clear(), restart_ = false; }
+    // The next sheet starts the numbers again, if it starts before `keepNumbering`.
+    void restartAtNextSheet() { restart_ = true; }
+    void keepNumbering() { restart_ = false; }
+    // A new sheet: its number.
+    int startSheet();
+    // Sheets taken back (a page that prints nothing when it has no data), from `sheet` on.
+    void dropSheetsFrom(std::size_t sheet);
+    // The number of the last sheet started; 0 before the first.
+    int current() const { return numbers_.empty() ? 0 : numbers_.back(); }
+    // For each sheet, the number of the last sheet of its run.
+    std::vector<int> totals() const;
+
+private:
+    std::vector<int> numbers_;
+    bool restart_ = false;
 };
 
 }  // namespace report

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,17 @@ public:
         for (auto it = values_.cbegin(); it != values_.cend(); ++it)
             if (it.key().startsWith(prefix)) return true;
         return false;
+    }
+    // The script handlers named on the element (OnBeforePrint="Memo1OnBeforePrint"), by attribute name.
+    std::vector<std::pair<QString, QString>> handlers() const {
+        std::vector<std::pair<QString, QString>> out;
+        for (auto it = values_.cbegin(); it != values_.cend(); ++it) {
+            const QString& key = it.key();
+            if (key.size() > 2 && key.startsWith(QLatin1String("On")) && key[2].isUpper() && !it.value().isEmpty())
+                out.emplace_back(key, it.value());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
     }
 
 private:
@@ -159,6 +171,14 @@ QString dataSetName(const Attributes& a) {
     return name.isEmpty() ? a.text("DataSet") : name;
 }
 
+// Rotation as the designer writes it, as 0, 90, 180 or 270 counter-clockwise; nullopt for other angles.
+std::optional<int> quarterTurn(const Attributes& a) {
+    int degrees = a.integer("Rotation", 0) % 360;
+    if (degrees < 0) degrees += 360;
+    if (degrees % 90) return std::nullopt;
+    return degrees;
+}
+
 std::unique_ptr<Object> readText(const Attributes& a, const QFont& pageFont, bool dotMatrix) {
     auto t = std::make_unique<TextObject>();
     readGeometry(a, *t);
@@ -203,6 +223,11 @@ std::unique_ptr<Object> readText(const Attributes& a, const QFont& pageFont, boo
     readFrame(a, t->frame);
     t->fill = readFill(a);
     t->allowHtmlTags = a.flag("AllowHTMLTags", false);
+    t->rotation = quarterTurn(a).value_or(0);
+    t->lineSpacing = std::clamp(a.number("LineSpacing", kDefaultLineSpacing), -100.0, 1000.0);
+    t->paragraphGap = std::clamp(a.number("ParagraphGap", 0), 0.0, 1000.0);
+    t->underlines = a.flag("Underlines", false);
+    t->clipped = a.flag("Clipped", true);
     if (a.has("Highlight.Condition") && !a.text("Highlight.Condition").trimmed().isEmpty()) {
         TextObject::Highlight hl;
         hl.condition = a.text("Highlight.Condition").trimmed();
@@ -327,8 +352,7 @@ std::unique_ptr<Object> readBarcode(const Attributes& a, bool twoDimensional) {
         b->text = fromHexUtf16(a.text("HexData"));
         b->textIsLiteral = true;
     }
-    const int rotation = a.integer("Rotation", 0) % 360;
-    b->rotation = (rotation < 0 ? rotation + 360 : rotation) / 90 * 90;
+    b->rotation = quarterTurn(a).value_or(0);
     b->showText = a.flag("ShowText", true);
     b->calcCheckSum = a.flag("CalcCheckSum", false);
     b->errorLevel = a.text("BarProperties.ErrorLevels");
@@ -449,6 +473,12 @@ void alignObjects(Band& band, double bandWidth) {
     }
 }
 
+// A script that only has the designer's empty main block does nothing, so skipping it changes nothing.
+bool isEmptyScript(QString script) {
+    script.remove(QRegularExpression(QStringLiteral("\\s")));
+    return script.isEmpty() || script.compare(QLatin1String("beginend."), Qt::CaseInsensitive) == 0;
+}
+
 bool isBandOrObjectElement(const QString& cls) {
     return cls.startsWith(QLatin1String("Tfrx"));
 }
@@ -486,6 +516,9 @@ private:
 
     void readRoot(ReportTemplate& t) {
         const Attributes a(xml_.attributes());
+        if (!isEmptyScript(a.text("ScriptText.Text")))
+            t.readerNotes << QStringLiteral("the report's script is not run");
+        noteFeatures(QStringLiteral("Report"), a);
         t.printOptions.printer = a.text("PrintOptions.Printer", QStringLiteral("Default"));
         if (t.printOptions.printer.isEmpty()) t.printOptions.printer = QStringLiteral("Default");
         t.printOptions.showDialog = a.flag("PrintOptions.ShowDialog", true);
@@ -563,6 +596,7 @@ private:
         page->font = QFont(QStringLiteral("Arial"));
         page->font.setPointSizeF(10);
         readFont(a, page->font, nullptr);
+        noteFeatures(page->name, a);
 
         while (xml_.readNextStartElement()) {
             const QString cls = xml_.name().toString();
@@ -572,16 +606,40 @@ private:
                 page->bands.push_back(readBand(kind, ca, page->font, page->dotMatrix));
                 continue;  // readBand consumed the element
             }
-            if (auto o = readObject(cls, ca, page->font, page->dotMatrix))
+            if (auto o = readObject(cls, ca, page->font, page->dotMatrix)) {
+                noteFeatures(*o, ca);
                 page->objects.push_back(std::move(o));
-            else
+            } else {
                 noteSkipped(cls, ca);
+            }
             skip();
         }
         if (xml_.hasError()) fail();
         const double printable = mmToPx(page->paperWidth - page->leftMargin - page->rightMargin);
         for (const auto& band : page->bands) alignObjects(*band, band->width > 0 ? band->width : printable);
         t.pages.push_back(std::move(page));
+    }
+
+    // What an element asks for that is not done, named by the element: script handlers, several columns.
+    void noteFeatures(const QString& name, const Attributes& a) {
+        const QString who = name.isEmpty() ? QStringLiteral("(unnamed)") : name;
+        for (const auto& [event, handler] : a.handlers())
+            template_->readerNotes << QStringLiteral("%1: %2 handler %3 is not run").arg(who, event, handler);
+        if (a.integer("Columns", 1) > 1)
+            template_->readerNotes
+                << QStringLiteral("%1: Columns %2 is not applied; printed in one column").arg(who, a.text("Columns"));
+    }
+
+    // The same for an object, with what its kind cannot do.
+    void noteFeatures(const Object& o, const Attributes& a) {
+        noteFeatures(o.name, a);
+        const QString who = o.name.isEmpty() ? QStringLiteral("(unnamed)") : o.name;
+        const bool turns = o.kind() == ObjectKind::Text || o.kind() == ObjectKind::Barcode;
+        if (a.has("Rotation") && (turns ? !quarterTurn(a) : a.integer("Rotation", 0) % 360 != 0))
+            template_->readerNotes << QStringLiteral("%1: Rotation %2 is not applied").arg(who, a.text("Rotation"));
+        if (o.kind() == ObjectKind::Text && a.number("CharSpacing", 0) != 0)
+            template_->readerNotes
+                << QStringLiteral("%1: CharSpacing %2 is not applied").arg(who, a.text("CharSpacing"));
     }
 
     void noteSkipped(const QString& cls, const Attributes& a) {
@@ -603,13 +661,17 @@ private:
         band->printOnFirstPage = a.flag("PrintOnFirstPage", true);
         band->reprintOnNewPage = a.flag("ReprintOnNewPage", false);
         band->printIfDetailEmpty = a.flag("PrintIfDetailEmpty", false);
+        band->resetPageNumbers = kind == BandKind::GroupHeader && a.flag("ResetPageNumbers", false);
+        noteFeatures(band->name, a);
         while (xml_.readNextStartElement()) {
             const QString cls = xml_.name().toString();
             const Attributes ca(xml_.attributes());
-            if (auto o = readObject(cls, ca, pageFont, dotMatrix))
+            if (auto o = readObject(cls, ca, pageFont, dotMatrix)) {
+                noteFeatures(*o, ca);
                 band->objects.push_back(std::move(o));
-            else
+            } else {
                 noteSkipped(cls, ca);
+            }
             skip();
         }
         if (xml_.hasError()) fail();

@@ -110,3 +110,55 @@ TEST(PageFlow, FootersStackUpFromTheBottomEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+// Page numbers: each sheet in order, marked where a group that resets the numbers starts it.
+struct NumbersCase {
+    const char* name;
+    std::vector<bool> restarts;  // per sheet: a resetting group opens it
+    std::vector<int> numbers;
+    std::vector<int> totals;
+};
+
+class PageNumbersTest : public ::testing::TestWithParam<NumbersCase> {};
+
+TEST_P(PageNumbersTest, CountAndTotalEachRun) {
+    PageNumbers numbers;
+    std::vector<int> got;
+    for (bool restart : GetParam().restarts) {
+        if (restart) numbers.restartAtNextSheet();
+        got.push_back(numbers.startSheet());
+    }
+    EXPECT_EQ(got, GetParam().numbers);
+    EXPECT_EQ(numbers.totals(), GetParam().totals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageNumbersTest,
+    ::testing::Values(
+        // Without groups that reset them, sheets count 1 to 3 and each has the total 3.
+        NumbersCase{"CountOn", {false, false, false}, {1, 2, 3}, {3, 3, 3}},
+        // The first sheet is 1 whether or not a group resets it.
+        NumbersCase{"TheFirstSheetIsOneAnyway", {true, false}, {1, 2}, {2, 2}},
+        // Groups opening sheets 1 and 3 make runs of 2 and 3 sheets: 1 2 | 1 2 3.
+        NumbersCase{"RunsOfTwoAndThree", {true, false, true, false, false}, {1, 2, 1, 2, 3}, {2, 2, 3, 3, 3}},
+        // A group of one sheet between two others is "1 of 1".
+        NumbersCase{"ARunOfOneSheet", {true, true, true, false}, {1, 1, 1, 2}, {1, 1, 2, 2}}),
+    [](const ::testing::TestParamInfo<NumbersCase>& c) { return std::string(c.param.name); });
+
+// A group that starts partway down a sheet keeps the numbering; sheets taken back leave the count.
+TEST(PageNumbers, KeepNumberingAndDroppedSheets) {
+    PageNumbers numbers;
+    numbers.startSheet();
+    numbers.restartAtNextSheet();
+    numbers.keepNumbering();
+    EXPECT_EQ(numbers.startSheet(), 2);
+    EXPECT_EQ(numbers.startSheet(), 3);
+    numbers.dropSheetsFrom(1);
+    EXPECT_EQ(numbers.current(), 1);
+    EXPECT_EQ(numbers.startSheet(), 2);
+    EXPECT_EQ(numbers.totals(), (std::vector<int>{2, 2}));
+}
+
+}  // namespace
