@@ -3,6 +3,7 @@
 #include "report/evaluator.h"
 #include "report/expressionerror.h"
 #include "report/formatter.h"
+#include "report/limits.h"
 #include "report/pageflow.h"
 #include "report/textexpression.h"
 #include "report/textmetrics.h"
@@ -96,6 +97,38 @@ private:
         all << text;
         return true;
     }
+};
+
+// What the prepared sheets take so far, held to the bounds that no real template reaches. Memory is
+// what the items themselves hold; a picture shared by many items counts once.
+class Budget {
+public:
+    void clear() { *this = Budget(); }
+
+    void add(const PreparedItem& item) {
+        if (++objects_ > limits::kObjectsPlaced)
+            throw Error(QStringLiteral("more than %1 objects placed, the most one report may place")
+                            .arg(limits::kObjectsPlaced));
+        bytes_ += qint64(sizeof(PreparedItem));
+        if (const auto* t = std::get_if<TextItem>(&item)) {
+            bytes_ += qint64(t->text.size()) * qint64(sizeof(QChar)) + qint64(t->runs.size() * sizeof(TextRun));
+        } else if (const auto* b = std::get_if<BarcodeItem>(&item)) {
+            bytes_ += qint64(b->symbol.bars.size() * sizeof(QRectF) + b->symbol.texts.size() * sizeof(SymbolText));
+        } else if (const auto* p = std::get_if<PictureItem>(&item)) {
+            if (!p->image.isNull() && !images_.contains(p->image.cacheKey())) {
+                images_.insert(p->image.cacheKey());
+                bytes_ += p->image.sizeInBytes();
+            }
+        }
+        if (bytes_ > limits::kPreparedBytes)
+            throw Error(QStringLiteral("more than %1 MB of prepared pages, the most one report may take")
+                            .arg(limits::kPreparedBytes / (1024 * 1024)));
+    }
+
+private:
+    qsizetype objects_ = 0;
+    qint64 bytes_ = 0;
+    QSet<qint64> images_;
 };
 
 // What the preparation says of an object it does not print.
@@ -636,6 +669,11 @@ public:
                     TextItem item;
                     item.rect = t.rect();
                     item.text = expand(t, band);
+                    if (item.text.size() > limits::kTextLength)
+                        throw Error(QStringLiteral("%1: a text of %2 characters, more than the %3 one text may hold")
+                                        .arg(t.name)
+                                        .arg(item.text.size())
+                                        .arg(limits::kTextLength));
                     item.font = t.font;
                     item.color = t.fontColor;
                     item.fill = t.fill;
@@ -733,6 +771,7 @@ public:
     void addItems(std::vector<PreparedItem>& items, double dx, double dy) {
         PreparedPage& sheet = pages.back();
         for (auto& item : items) {
+            budget.add(item);
             translateItem(item, dx, dy);
             sheet.items.push_back(std::move(item));
         }
@@ -746,6 +785,8 @@ public:
     }
 
     void startSheet() {
+        if (pages.size() >= size_t(limits::kPages))
+            throw Error(QStringLiteral("more than %1 pages, the most one report may print").arg(limits::kPages));
         sheetPage = page;
         sheetBands = bands;
         PreparedPage p;
@@ -823,14 +864,27 @@ public:
         }
         addItems(r.items, mmToPx(page->leftMargin) + b->left, flow.place(r.height, opening));
         resetHeldBy(b);
-        if (!b->childName.isEmpty()) {
-            const Band* child = bands->children.value(b->childName);
-            if (child && child != b && childDepth < 16) {
-                ++childDepth;
-                place(child, opening);
-                --childDepth;
-            }
+        if (!b->childName.isEmpty()) placeChild(b, opening);
+    }
+
+    void placeChild(const Band* b, bool opening) {
+        const Band* child = bands->children.value(b->childName);
+        if (!child) return;
+        if (child == b) {
+            notes.notice(QStringLiteral("%1: Child names the band itself; it prints once").arg(b->name));
+            return;
         }
+        if (childDepth == 0) chainStart = b;
+        if (childDepth >= limits::kChildChain) {
+            notes.notice(QStringLiteral("%1: the chain of child bands is cut after %2 (child bands that name each "
+                                        "other go round)")
+                             .arg(chainStart->name)
+                             .arg(limits::kChildChain));
+            return;
+        }
+        ++childDepth;
+        place(child, opening);
+        --childDepth;
     }
 
     // A group that resets the page numbers starts them again on the sheet it opens; a group that starts
@@ -841,7 +895,10 @@ public:
         numbers.keepNumbering();
     }
 
-    QVariant conditionValue(const Band* groupHeader) {
+    // The value of a group's condition on the current row; nullopt when it cannot be read there. Such a
+    // row stays in the group it is in: one unreadable row must not close the group and start its totals
+    // again.
+    std::optional<QVariant> conditionValue(const Band* groupHeader) {
         const Expression& e = conditions[groupHeader];
         if (e.isEmpty()) return QVariant();
         try {
@@ -850,8 +907,13 @@ public:
                               : QVariant(v.toText(loc) + QLatin1Char('\x1f') + QString::number(v.data.typeId()));
         } catch (const ExpressionError& err) {
             report(QStringLiteral("%1: condition %2: %3").arg(groupHeader->name, groupHeader->condition, err.text()));
-            return QVariant();
+            return std::nullopt;
         }
+    }
+
+    bool conditionChanged(const Band* groupHeader, const QVariant& value) {
+        const std::optional<QVariant> current = conditionValue(groupHeader);
+        return current && *current != value;
     }
 
     static bool sameDataSet(const DataNode* a, const DataNode* b) {
@@ -942,7 +1004,7 @@ public:
             setRow(i);
             size_t changed = groups;
             for (size_t g = 0; g < groups; ++g) {
-                if (g >= open || conditionValue(node->groupHeaders[g]) != values[g]) {
+                if (g >= open || conditionChanged(node->groupHeaders[g], values[g])) {
                     changed = g;
                     break;
                 }
@@ -957,7 +1019,7 @@ public:
                     closeGroups(changed);
                 }
                 for (size_t g = changed; g < groups; ++g) {
-                    values[g] = conditionValue(node->groupHeaders[g]);
+                    values[g] = conditionValue(node->groupHeaders[g]).value_or(QVariant());
                     placeGroupHeader(node->groupHeaders[g]);
                     if (node->groupHeaders[g]->reprintOnNewPage) reprint.push_back(node->groupHeaders[g]);
                 }
@@ -971,7 +1033,7 @@ public:
                     setRow(j);
                     bool same = true;
                     for (size_t g = 0; g < groups && same; ++g)
-                        same = conditionValue(node->groupHeaders[g]) == values[g];
+                        same = !conditionChanged(node->groupHeaders[g], values[g]);
                     if (!same) break;
                     ++j;
                 }
@@ -1034,6 +1096,7 @@ public:
 
     PreparedPages pass() {
         pages.clear();
+        budget.clear();
         numbers.clear();
         states.clear();
         accumulators.clear();
@@ -1086,8 +1149,10 @@ public:
     int lineNumber = 0;
     int rowsPrinted = 0;
     int childDepth = 0;
+    const Band* chainStart = nullptr;  // the band whose child bands are printing
     bool usesTotalPages = false;
     PageFlow flow;
+    Budget budget;
     const Page* sheetPage = nullptr;        // the page that started the current sheet
     const PageBands* sheetBands = nullptr;  // and its bands
 };

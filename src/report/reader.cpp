@@ -1,6 +1,7 @@
 #include "report/reader.h"
 
 #include "report/error.h"
+#include "report/limits.h"
 #include "report/units.h"
 
 #include <QDir>
@@ -509,6 +510,14 @@ private:
         throw Error(QStringLiteral("%1, line %2: %3").arg(source_).arg(xml_.lineNumber()).arg(why));
     }
 
+    [[noreturn]] void tooManyObjects(const QString& holder) {
+        throw Error(QStringLiteral("%1, line %2: %3 holds more than %4 objects, the most a band or page may hold")
+                        .arg(source_)
+                        .arg(xml_.lineNumber())
+                        .arg(holder.isEmpty() ? QStringLiteral("(unnamed)") : holder)
+                        .arg(limits::kObjectsPerBand));
+    }
+
     void skip() {
         xml_.skipCurrentElement();
         if (xml_.hasError()) fail();
@@ -608,6 +617,7 @@ private:
             }
             if (auto o = readObject(cls, ca, page->font, page->dotMatrix)) {
                 noteFeatures(*o, ca);
+                if (page->objects.size() >= size_t(limits::kObjectsPerBand)) tooManyObjects(page->name);
                 page->objects.push_back(std::move(o));
             } else {
                 noteSkipped(cls, ca);
@@ -652,7 +662,12 @@ private:
         band->height = std::max(0.0, band->height);
         band->dataSetName = dataSetName(a);
         band->hasRowCount = a.has("RowCount");
-        band->rowCount = std::clamp(a.integer("RowCount", 1), 0, 100000);
+        band->rowCount = std::clamp(a.integer("RowCount", 1), 0, limits::kRowCount);
+        if (band->hasRowCount && parseNumber(a.text("RowCount"), 0) > limits::kRowCount)
+            template_->readerNotes << QStringLiteral("%1: RowCount %2 is cut to %3 rows")
+                                          .arg(band->name.isEmpty() ? QStringLiteral("(unnamed)") : band->name,
+                                               a.text("RowCount"))
+                                          .arg(limits::kRowCount);
         band->condition = a.text("Condition");
         band->filter = a.text("Filter").trimmed();
         band->childName = a.text("Child");
@@ -668,6 +683,7 @@ private:
             const Attributes ca(xml_.attributes());
             if (auto o = readObject(cls, ca, pageFont, dotMatrix)) {
                 noteFeatures(*o, ca);
+                if (band->objects.size() >= size_t(limits::kObjectsPerBand)) tooManyObjects(band->name);
                 band->objects.push_back(std::move(o));
             } else {
                 noteSkipped(cls, ca);
