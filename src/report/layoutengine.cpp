@@ -111,6 +111,10 @@ public:
                             .arg(limits::kObjectsPlaced));
         bytes_ += qint64(sizeof(PreparedItem));
         if (const auto* t = std::get_if<TextItem>(&item)) {
+            characters_ += t->text.size();
+            if (characters_ > limits::kTextInReport)
+                throw Error(QStringLiteral("more than %1 characters of text, the most one report may print")
+                                .arg(limits::kTextInReport));
             bytes_ += qint64(t->text.size()) * qint64(sizeof(QChar)) + qint64(t->runs.size() * sizeof(TextRun));
         } else if (const auto* b = std::get_if<BarcodeItem>(&item)) {
             bytes_ += qint64(b->symbol.bars.size() * sizeof(QRectF) + b->symbol.texts.size() * sizeof(SymbolText));
@@ -127,6 +131,7 @@ public:
 
 private:
     qsizetype objects_ = 0;
+    qint64 characters_ = 0;
     qint64 bytes_ = 0;
     QSet<qint64> images_;
 };

@@ -13,8 +13,10 @@ inline constexpr int kObjectsPerBand = 5000;
 inline constexpr int kPages = 5000;
 // Objects placed on all the sheets of one report.
 inline constexpr qsizetype kObjectsPlaced = 200000;
-// Characters of one text once its expressions are filled in.
+// Characters of one text once its expressions are filled in, and of all the texts of one report:
+// measuring and drawing long texts is what takes the time.
 inline constexpr qsizetype kTextLength = 100000;
+inline constexpr qint64 kTextInReport = 5000000;
 // What the prepared sheets take in memory, as the engine estimates it.
 inline constexpr qint64 kPreparedBytes = 128LL * 1024 * 1024;
 

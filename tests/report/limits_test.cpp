@@ -4,7 +4,9 @@
 #include "report/error.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
 #include <functional>
 
 using namespace report;
@@ -73,10 +75,35 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"TextLength",
                     [] { return dataBand(memos(1, QString(10'000'000, QLatin1Char('a'))), "RowCount=\"1\""); },
                     "M0: a text of 10000000 characters, more than the 100000 one text may hold"},
-        // Texts just under their own bound, 700 times: 700 x 99,000 characters x 2 bytes is past 128 MB.
-        HostileCase{"Memory", [] { return dataBand(memos(1, QString(99'000, QLatin1Char('a'))), R"(RowCount="700")"); },
-                    "more than 128 MB of prepared pages, the most one report may take"}),
+        // Texts just under their own bound, 60 times: 5,940,000 characters to lay out and draw.
+        HostileCase{"TextInReport",
+                    [] { return dataBand(memos(1, QString(99'000, QLatin1Char('a'))), R"(RowCount="60")"); },
+                    "more than 5000000 characters of text, the most one report may print"}),
     [](const ::testing::TestParamInfo<HostileCase>& c) { return std::string(c.param.name); });
+
+// A picture per row, each 1000 x 1000 pixels once decoded (4 MB): the 33rd passes 128 MB.
+TEST(Limits, PicturesPastTheMemoryBoundStopTheReport) {
+    QImage picture(1000, 1000, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    MemoryDataSource ds(QStringList{"FOTO"}, brazil());
+    for (int i = 0; i < 40; ++i) ds.addRow({png});
+    TemplateFiles files;
+    auto r = files.load(
+        reportXml(dataBand(R"(<TfrxPictureView Name="Foto" Width="20" Height="20" DataSetName="ds" DataField="FOTO"/>)",
+                           R"(DataSetName="ds")")));
+    r->registerDataSource("ds", &ds);
+    try {
+        r->prepare();
+        FAIL() << "the pictures must stop at the memory bound";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), "t1.fr3: more than 128 MB of prepared pages, the most one report may take");
+    }
+    EXPECT_TRUE(r->preparedPages().empty());
+}
 
 // Bounds that cut a report rather than stop it say where they cut.
 TEST(Limits, ARowCountPastItsBoundIsCutAndSaysSo) {
