@@ -1,9 +1,11 @@
 #include "report/layoutengine.h"
 
+#include "report/budget.h"
 #include "report/evaluator.h"
 #include "report/expressionerror.h"
 #include "report/formatter.h"
 #include "report/limits.h"
+#include "report/notes.h"
 #include "report/pageflow.h"
 #include "report/textexpression.h"
 #include "report/textmetrics.h"
@@ -76,64 +78,6 @@ struct SourceState {
     int row = 0;
     int rows = 0;
     QHash<QString, int> fields;  // field name -> column, -1 when missing
-};
-
-// What a preparation has to say, each thing once: errors in the template's expressions and the objects
-// it does not print (`errors`), and with them whatever else it skipped or could not read (`all`).
-struct Notes {
-    QStringList errors;
-    QStringList all;
-    QSet<QString> seen;
-
-    void error(const QString& text) {
-        if (add(text)) errors << text;
-    }
-    void notice(const QString& text) { add(text); }
-
-private:
-    bool add(const QString& text) {
-        if (seen.contains(text)) return false;
-        seen.insert(text);
-        all << text;
-        return true;
-    }
-};
-
-// What the prepared sheets take so far, held to the bounds that no real template reaches. Memory is
-// what the items themselves hold; a picture shared by many items counts once.
-class Budget {
-public:
-    void clear() { *this = Budget(); }
-
-    void add(const PreparedItem& item) {
-        if (++objects_ > limits::kObjectsPlaced)
-            throw Error(QStringLiteral("more than %1 objects placed, the most one report may place")
-                            .arg(limits::kObjectsPlaced));
-        bytes_ += qint64(sizeof(PreparedItem));
-        if (const auto* t = std::get_if<TextItem>(&item)) {
-            characters_ += t->text.size();
-            if (characters_ > limits::kTextInReport)
-                throw Error(QStringLiteral("more than %1 characters of text, the most one report may print")
-                                .arg(limits::kTextInReport));
-            bytes_ += qint64(t->text.size()) * qint64(sizeof(QChar)) + qint64(t->runs.size() * sizeof(TextRun));
-        } else if (const auto* b = std::get_if<BarcodeItem>(&item)) {
-            bytes_ += qint64(b->symbol.bars.size() * sizeof(QRectF) + b->symbol.texts.size() * sizeof(SymbolText));
-        } else if (const auto* p = std::get_if<PictureItem>(&item)) {
-            if (!p->image.isNull() && !images_.contains(p->image.cacheKey())) {
-                images_.insert(p->image.cacheKey());
-                bytes_ += p->image.sizeInBytes();
-            }
-        }
-        if (bytes_ > limits::kPreparedBytes)
-            throw Error(QStringLiteral("more than %1 MB of prepared pages, the most one report may take")
-                            .arg(limits::kPreparedBytes / (1024 * 1024)));
-    }
-
-private:
-    qsizetype objects_ = 0;
-    qint64 characters_ = 0;
-    qint64 bytes_ = 0;
-    QSet<qint64> images_;
 };
 
 // What the preparation says of an object it does not print.
