@@ -73,7 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!smallEnough(t)) return 0;
     const QHash<QString, report::DataSource*> sources{{QStringLiteral("ds"), rows()}};
     report::LayoutEngine engine(t, sources, QLocale(QLocale::Portuguese, QLocale::Brazil));
-    const report::PreparedPages pages = engine.run();
+    report::PreparedPages pages;
+    try {
+        pages = engine.run();
+    } catch (const report::Error&) {
+        return 0;  // a bound that no real template reaches
+    }
     // Painted small: barcodes, style tags, pictures and frames go through the painter too.
     QImage image(60, 80, QImage::Format_RGB32);
     for (size_t i = 0; i < pages.size() && i < 3; ++i) {

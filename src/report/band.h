@@ -41,6 +41,7 @@ public:
     bool printOnFirstPage = true;   // page headers
     bool reprintOnNewPage = false;  // headers and group headers
     bool printIfDetailEmpty = false;
+    bool resetPageNumbers = false;  // group headers: each group numbers its sheets from 1
 
     std::vector<std::unique_ptr<Object>> objects;
 };

@@ -269,7 +269,14 @@ Value call(const Node& n, EvaluationContext& c) {
     }
     if (f == QLatin1String("INTTOSTR")) {
         requireArgs(n, 1, 1);
-        return text(QString::number(arg(0).toInt64()));
+        const Value v = arg(0);
+        // A number past 64 bits has no whole-number text: an error, not a "0" that passes for a value.
+        if (!v.isNull() && !v.isInteger() && !v.isDecimal()) {
+            const double d = v.toDouble();
+            if (!std::isfinite(d) || std::abs(d) >= 9.2e18)
+                runtimeError(QStringLiteral("IntToStr: %1 is beyond a 64-bit whole number").arg(v.toText(loc)));
+        }
+        return text(QString::number(v.toInt64()));
     }
     if (f == QLatin1String("FLOATTOSTR")) {
         requireArgs(n, 1, 1);

@@ -1,8 +1,12 @@
 #include "report/layoutengine.h"
 
+#include "report/budget.h"
 #include "report/evaluator.h"
 #include "report/expressionerror.h"
 #include "report/formatter.h"
+#include "report/limits.h"
+#include "report/notes.h"
+#include "report/pageflow.h"
 #include "report/textexpression.h"
 #include "report/textmetrics.h"
 #include "report/units.h"
@@ -76,27 +80,6 @@ struct SourceState {
     QHash<QString, int> fields;  // field name -> column, -1 when missing
 };
 
-// What a preparation has to say, each thing once: errors in the template's expressions and the objects
-// it does not print (`errors`), and with them whatever else it skipped or could not read (`all`).
-struct Notes {
-    QStringList errors;
-    QStringList all;
-    QSet<QString> seen;
-
-    void error(const QString& text) {
-        if (add(text)) errors << text;
-    }
-    void notice(const QString& text) { add(text); }
-
-private:
-    bool add(const QString& text) {
-        if (seen.contains(text)) return false;
-        seen.insert(text);
-        all << text;
-        return true;
-    }
-};
-
 // What the preparation says of an object it does not print.
 QString skippedMessage(const QString& objectName, const QString& cls) {
     static const QHash<QString, QString> kinds = {
@@ -159,10 +142,12 @@ public:
         auto vit = variableIndex.constFind(upper);
         if (vit != variableIndex.constEnd()) return variable(*vit);
         if (upper == QLatin1String("PAGE#") || upper == QLatin1String("PAGE"))
-            return Value(QVariant(qint64(pageNumber)));
+            return Value(QVariant(qint64(numbers.current())));
         if (upper == QLatin1String("TOTALPAGES#") || upper == QLatin1String("TOTALPAGES")) {
             usesTotalPages = true;
-            return Value(QVariant(qint64(totalPages > 0 ? totalPages : pageNumber)));
+            // Known only once a whole pass has laid out the sheets; the first pass counts the sheets.
+            const size_t sheet = pages.empty() ? 0 : pages.size() - 1;
+            return Value(QVariant(qint64(sheet < totals.size() ? totals[sheet] : numbers.current())));
         }
         if (upper == QLatin1String("LINE#") || upper == QLatin1String("LINE"))
             return Value(QVariant(qint64(lineNumber)));
@@ -315,6 +300,7 @@ public:
             }
         }
         for (const auto& [objectName, cls] : tmpl.skippedObjects) report(skippedMessage(objectName, cls));
+        for (const QString& note : tmpl.readerNotes) notes.notice(note);
         collectAggregates();
     }
 
@@ -477,6 +463,12 @@ public:
     }
 
     // ---- rendering a band ----
+    static double measuredHeight(const TextItem& item, double width) {
+        if (item.extraLineSpacing == 0 && item.paragraphGap == 0)
+            return textHeight(item.text, item.font, width, textFlags(item.alignment, item.wordWrap));
+        return laidOutTextHeight(item.text, item.font, width, item.wordWrap, item.extraLineSpacing, item.paragraphGap);
+    }
+
     struct Rendered {
         double height = 0;
         std::vector<PreparedItem> items;  // relative to the band's top-left corner
@@ -626,6 +618,11 @@ public:
                     TextItem item;
                     item.rect = t.rect();
                     item.text = expand(t, band);
+                    if (item.text.size() > limits::kTextLength)
+                        throw Error(QStringLiteral("%1: a text of %2 characters, more than the %3 one text may hold")
+                                        .arg(t.name)
+                                        .arg(item.text.size())
+                                        .arg(limits::kTextLength));
                     item.font = t.font;
                     item.color = t.fontColor;
                     item.fill = t.fill;
@@ -646,10 +643,14 @@ public:
                     item.frame = t.frame;
                     item.objectName = t.name;
                     item.bandName = band ? band->name : QString();
-                    if (stretch && t.stretchMode == StretchMode::ActualHeight) {
-                        const double need =
-                            textHeight(item.text, item.font, t.width - 2 * t.gapX, textFlags(t.alignment, t.wordWrap)) +
-                            2 * t.gapY;
+                    item.rotation = t.rotation;
+                    item.extraLineSpacing = t.lineSpacing - kDefaultLineSpacing;
+                    item.paragraphGap = t.paragraphGap;
+                    item.underlines = t.underlines;
+                    item.clipped = t.clipped;
+                    // A text turned a quarter runs across the box's height: it does not make the band taller.
+                    if (stretch && t.stretchMode == StretchMode::ActualHeight && t.rotation % 180 == 0) {
+                        const double need = measuredHeight(item, t.width - 2 * t.gapX) + 2 * t.gapY;
                         if (need > t.height) {
                             grows.push_back({t.top, t.top + t.height, t.left, t.left + t.width, need - t.height});
                             item.rect.setHeight(need);
@@ -702,28 +703,9 @@ public:
                     if (obj->top >= g.bottom - 0.5 && obj->left < g.right &&
                         obj->left + std::max(obj->width, 1.0) > g.left)
                         shift = std::max(shift, g.delta);
-                if (shift <= 0) continue;
-                std::visit(
-                    [shift](auto& it) {
-                        if constexpr (std::is_same_v<std::decay_t<decltype(it)>, LineItem>)
-                            it.line.translate(0, shift);
-                        else
-                            it.rect.translate(0, shift);
-                    },
-                    item);
+                if (shift > 0) translateItem(item, 0, shift);
             }
-            for (const auto& [obj, item] : placed) {
-                double lowest = 0;
-                std::visit(
-                    [&lowest](const auto& it) {
-                        if constexpr (std::is_same_v<std::decay_t<decltype(it)>, LineItem>)
-                            lowest = std::max(it.line.y1(), it.line.y2());
-                        else
-                            lowest = it.rect.bottom();
-                    },
-                    item);
-                r.height = std::max(r.height, lowest);
-            }
+            for (const auto& [obj, item] : placed) r.height = std::max(r.height, itemBottom(item));
         }
         for (const auto& [index, t] : maxHeight) {
             auto& item = std::get<TextItem>(placed[index].second);
@@ -738,14 +720,8 @@ public:
     void addItems(std::vector<PreparedItem>& items, double dx, double dy) {
         PreparedPage& sheet = pages.back();
         for (auto& item : items) {
-            std::visit(
-                [dx, dy](auto& it) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(it)>, LineItem>)
-                        it.line.translate(dx, dy);
-                    else
-                        it.rect.translate(dx, dy);
-                },
-                item);
+            budget.add(item);
+            translateItem(item, dx, dy);
             sheet.items.push_back(std::move(item));
         }
     }
@@ -758,17 +734,18 @@ public:
     }
 
     void startSheet() {
+        if (pages.size() >= size_t(limits::kPages))
+            throw Error(QStringLiteral("more than %1 pages, the most one report may print").arg(limits::kPages));
         sheetPage = page;
         sheetBands = bands;
         PreparedPage p;
         p.sizeMm = QSizeF(page->paperWidth, page->paperHeight);
         pages.push_back(std::move(p));
-        ++pageNumber;
+        numbers.startSheet();
         ++sheetsOfPage;
-        y = mmToPx(page->topMargin);
-        bottom = page->endlessHeight ? std::numeric_limits<double>::max()
-                                     : mmToPx(page->paperHeight - page->bottomMargin) - pageFooterHeight();
-        fresh = true;
+        flow.startSheet(mmToPx(page->topMargin),
+                        page->endlessHeight ? std::numeric_limits<double>::max()
+                                            : mmToPx(page->paperHeight - page->bottomMargin) - pageFooterHeight());
         {
             Rendered r = render(nullptr, page->objects, 0, false);
             addItems(r.items, mmToPx(page->leftMargin), mmToPx(page->topMargin));
@@ -776,53 +753,46 @@ public:
         const bool first = sheetsOfPage == 1;
         if (first && page->titleBeforeHeader) printTitles();
         for (const Band* b : bands->pageHeaders)
-            if (!first || b->printOnFirstPage) place(b, false);
+            if (!first || b->printOnFirstPage) place(b, true);
         if (first && !page->titleBeforeHeader) printTitles();
-        for (const Band* b : reprint) place(b, false);
-        fresh = true;
+        for (const Band* b : reprint) place(b, true);
     }
 
     void printTitles() {
-        for (const Band* b : bands->titles) place(b, false);
+        for (const Band* b : bands->titles) place(b, true);
     }
 
     // The lowest point that anything on the current sheet reaches.
     double sheetContentBottom() const {
-        double lowest = y;
-        for (const PreparedItem& item : pages.back().items)
-            std::visit(
-                [&lowest](const auto& it) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(it)>, LineItem>)
-                        lowest = std::max(lowest, std::max(it.line.y1(), it.line.y2()));
-                    else
-                        lowest = std::max(lowest, it.rect.bottom());
-                },
-                item);
+        double lowest = flow.cursor();
+        for (const PreparedItem& item : pages.back().items) lowest = std::max(lowest, itemBottom(item));
         return lowest;
     }
 
     // Closes the sheet with the page footers of the page that started it.
     void endSheet() {
         const Page* pg = sheetPage;
-        // Footers stack upward from the bottom margin, the last one lowest.
+        std::vector<const Band*> footers;
         std::vector<Rendered> rendered;
-        for (const Band* b : sheetBands->pageFooters)
-            if (b->visible) rendered.push_back(render(b, b->objects, b->height, b->stretched));
-        double total = 0;
-        for (const auto& r : rendered) total += r.height;
+        std::vector<double> heights;
+        for (const Band* b : sheetBands->pageFooters) {
+            if (!b->visible) continue;
+            footers.push_back(b);
+            rendered.push_back(render(b, b->objects, b->height, b->stretched));
+            heights.push_back(rendered.back().height);
+        }
         if (pg->endlessHeight) {
             // The sheet ends right under its content and its footers: the roll is cut there.
+            double total = 0;
+            for (double h : heights) total += h;
             const double end = sheetContentBottom() + total + mmToPx(pg->bottomMargin);
             pages.back().sizeMm.setHeight(pxToMm(end));
         }
-        double yy = mmToPx(pages.back().sizeMm.height() - pg->bottomMargin) - total;
-        size_t k = 0;
-        for (const Band* b : sheetBands->pageFooters) {
-            if (!b->visible) continue;
-            addItems(rendered[k].items, mmToPx(pg->leftMargin) + b->left, yy);
-            resetHeldBy(b);
-            yy += rendered[k].height;
-            ++k;
+        const std::vector<double> tops =
+            PageFlow::footerTops(mmToPx(pages.back().sizeMm.height() - pg->bottomMargin), heights);
+        for (size_t k = 0; k < footers.size(); ++k) {
+            addItems(rendered[k].items, mmToPx(pg->leftMargin) + footers[k]->left, tops[k]);
+            resetHeldBy(footers[k]);
         }
     }
 
@@ -831,31 +801,53 @@ public:
         startSheet();
     }
 
-    // Places a band at the cursor, moving to a new sheet when it does not fit.
-    void place(const Band* b, bool mayBreak = true) {
+    // Places a band at the cursor, on a new sheet when it asks for one or does not fit. `opening`: the
+    // band is part of what a sheet opens with, and never breaks.
+    void place(const Band* b, bool opening = false) {
         if (!b || !b->visible) return;
-        if (mayBreak && b->startNewPage && !fresh) newSheet();
         Rendered r = render(b, b->objects, b->height, b->stretched);
-        if (mayBreak && y + r.height > bottom + 0.01 && !fresh) {
+        if (!opening && flow.needsNewSheet(r.height, b->startNewPage)) {
             newSheet();
             // Page numbers may have changed with the break: draw the band again on its own sheet.
             r = render(b, b->objects, b->height, b->stretched);
         }
-        addItems(r.items, mmToPx(page->leftMargin) + b->left, y);
-        y += r.height;
+        addItems(r.items, mmToPx(page->leftMargin) + b->left, flow.place(r.height, opening));
         resetHeldBy(b);
-        if (mayBreak) fresh = false;
-        if (!b->childName.isEmpty()) {
-            const Band* child = bands->children.value(b->childName);
-            if (child && child != b && childDepth < 16) {
-                ++childDepth;
-                place(child, mayBreak);
-                --childDepth;
-            }
-        }
+        if (!b->childName.isEmpty()) placeChild(b, opening);
     }
 
-    QVariant conditionValue(const Band* groupHeader) {
+    void placeChild(const Band* b, bool opening) {
+        const Band* child = bands->children.value(b->childName);
+        if (!child) return;
+        if (child == b) {
+            notes.notice(QStringLiteral("%1: Child names the band itself; it prints once").arg(b->name));
+            return;
+        }
+        if (childDepth == 0) chainStart = b;
+        if (childDepth >= limits::kChildChain) {
+            notes.notice(QStringLiteral("%1: the chain of child bands is cut after %2 (child bands that name each "
+                                        "other go round)")
+                             .arg(chainStart->name)
+                             .arg(limits::kChildChain));
+            return;
+        }
+        ++childDepth;
+        place(child, opening);
+        --childDepth;
+    }
+
+    // A group that resets the page numbers starts them again on the sheet it opens; a group that starts
+    // partway down a sheet shares that sheet with the group before, and the numbers go on.
+    void placeGroupHeader(const Band* b) {
+        if (b->resetPageNumbers) numbers.restartAtNextSheet();
+        place(b);
+        numbers.keepNumbering();
+    }
+
+    // The value of a group's condition on the current row; nullopt when it cannot be read there. Such a
+    // row stays in the group it is in: one unreadable row must not close the group and start its totals
+    // again.
+    std::optional<QVariant> conditionValue(const Band* groupHeader) {
         const Expression& e = conditions[groupHeader];
         if (e.isEmpty()) return QVariant();
         try {
@@ -864,8 +856,13 @@ public:
                               : QVariant(v.toText(loc) + QLatin1Char('\x1f') + QString::number(v.data.typeId()));
         } catch (const ExpressionError& err) {
             report(QStringLiteral("%1: condition %2: %3").arg(groupHeader->name, groupHeader->condition, err.text()));
-            return QVariant();
+            return std::nullopt;
         }
+    }
+
+    bool conditionChanged(const Band* groupHeader, const QVariant& value) {
+        const std::optional<QVariant> current = conditionValue(groupHeader);
+        return current && *current != value;
     }
 
     static bool sameDataSet(const DataNode* a, const DataNode* b) {
@@ -956,7 +953,7 @@ public:
             setRow(i);
             size_t changed = groups;
             for (size_t g = 0; g < groups; ++g) {
-                if (g >= open || conditionValue(node->groupHeaders[g]) != values[g]) {
+                if (g >= open || conditionChanged(node->groupHeaders[g], values[g])) {
                     changed = g;
                     break;
                 }
@@ -971,8 +968,8 @@ public:
                     closeGroups(changed);
                 }
                 for (size_t g = changed; g < groups; ++g) {
-                    values[g] = conditionValue(node->groupHeaders[g]);
-                    place(node->groupHeaders[g]);
+                    values[g] = conditionValue(node->groupHeaders[g]).value_or(QVariant());
+                    placeGroupHeader(node->groupHeaders[g]);
                     if (node->groupHeaders[g]->reprintOnNewPage) reprint.push_back(node->groupHeaders[g]);
                 }
                 open = groups;
@@ -985,7 +982,7 @@ public:
                     setRow(j);
                     bool same = true;
                     for (size_t g = 0; g < groups && same; ++g)
-                        same = conditionValue(node->groupHeaders[g]) == values[g];
+                        same = !conditionChanged(node->groupHeaders[g], values[g]);
                     if (!same) break;
                     ++j;
                 }
@@ -1024,11 +1021,10 @@ public:
         rowsPrinted = 0;
         reprint.clear();
         const size_t firstSheet = pages.size();
-        const int firstPageNumber = pageNumber;
         if (continues) {
             // The sheet keeps its own footers and room; this page's title opens its part of it.
             sheetsOfPage = 1;
-            fresh = false;
+            flow.continueSheet();
             printTitles();
         } else {
             startSheet();
@@ -1041,7 +1037,7 @@ public:
         if (!continues && !leaveOpen && !p.printIfEmpty && anyDataBand && rowsPrinted == 0) {
             // A page that says so is not printed when none of its data bands had a row.
             pages.erase(pages.begin() + qsizetype(firstSheet), pages.end());
-            pageNumber = firstPageNumber;
+            numbers.dropSheetsFrom(firstSheet);
         }
         bands = nullptr;
         page = nullptr;
@@ -1049,7 +1045,8 @@ public:
 
     PreparedPages pass() {
         pages.clear();
-        pageNumber = 0;
+        budget.clear();
+        numbers.clear();
         states.clear();
         accumulators.clear();
         std::vector<const Page*> visible;
@@ -1095,16 +1092,16 @@ public:
     const Page* page = nullptr;
     const PageBands* bands = nullptr;
     std::vector<const Band*> reprint;
-    int pageNumber = 0;
-    int totalPages = 0;
+    PageNumbers numbers;
+    std::vector<int> totals;  // TotalPages# of each sheet, from the pass before
     int sheetsOfPage = 0;
     int lineNumber = 0;
     int rowsPrinted = 0;
     int childDepth = 0;
+    const Band* chainStart = nullptr;  // the band whose child bands are printing
     bool usesTotalPages = false;
-    bool fresh = true;
-    double y = 0;
-    double bottom = 0;
+    PageFlow flow;
+    Budget budget;
     const Page* sheetPage = nullptr;        // the page that started the current sheet
     const PageBands* sheetBands = nullptr;  // and its bands
 };
@@ -1127,7 +1124,7 @@ PreparedPages LayoutEngine::run() {
     PreparedPages pages = d->pass();
     if (d->usesTotalPages) {
         // The total is known only at the end: prepare once more with it.
-        d->totalPages = int(pages.size());
+        d->totals = d->numbers.totals();
         d->notes = d->compileNotes;
         pages = d->pass();
     }

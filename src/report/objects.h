@@ -68,6 +68,10 @@ struct Frame {
     FrameLine common() const { return {color, width, style, isDouble}; }
 };
 
+// The designer's line spacing when a template names none: the font's own line spacing stands for it, and
+// a template's LineSpacing adds or takes away the difference.
+inline constexpr double kDefaultLineSpacing = 2;
+
 struct DisplayFormat {
     enum class Kind { Text, Numeric, DateTime, Boolean };
     Kind kind = Kind::Text;
@@ -97,6 +101,11 @@ public:
     StretchMode stretchMode = StretchMode::DontStretch;
     bool dotMatrix = false;
     bool allowHtmlTags = false;
+    int rotation = 0;                          // 0, 90, 180 or 270, counter-clockwise
+    double lineSpacing = kDefaultLineSpacing;  // pixels between lines
+    double paragraphGap = 0;                   // indent of each paragraph's first line, in pixels
+    bool underlines = false;                   // a ruled line under every line, down to the bottom
+    bool clipped = true;                       // false: text past the edges still prints
 
     // The font and fill a row takes when the condition holds (alternating shades, amounts in red).
     struct Highlight {

@@ -59,9 +59,10 @@ QFont deviceFont(const QFont& font, const QPaintDevice* device) {
     return f;
 }
 
-// A text whose tags set the style of some stretches: laid out as one paragraph per line of the text,
-// wrapped and aligned as a plain text would be.
-void paintStyledText(QPainter& p, const TextItem& t, const QRectF& inner) {
+// A text drawn line by line: style tags that set the style of some stretches, its own line spacing, a
+// first-line indent or ruled lines. One paragraph per line of the text, wrapped and aligned as a plain
+// text would be.
+void paintLaidOutText(QPainter& p, const TextItem& t, const QRectF& box, const QRectF& inner) {
     const QFont font = p.font();
     QList<QTextLayout::FormatRange> formats;
     for (const TextRun& run : t.runs) {
@@ -97,65 +98,75 @@ void paintStyledText(QPainter& p, const TextItem& t, const QRectF& inner) {
         at = formats[i].start + formats[i].length;
     }
     plain(int(t.text.size()));
-    formats = coloured;
-    QTextOption option(t.alignment & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(t.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-    std::vector<std::unique_ptr<QTextLayout>> layouts;
-    double height = 0;
-    qsizetype offset = 0;
-    for (const QString& paragraph : t.text.split(QLatin1Char('\n'))) {
-        auto layout = std::make_unique<QTextLayout>(paragraph, font, p.device());
-        layout->setTextOption(option);
-        QList<QTextLayout::FormatRange> mine;
-        for (const auto& f : formats) {
-            const qsizetype from = std::max<qsizetype>(f.start, offset),
-                            to = std::min<qsizetype>(f.start + f.length, offset + paragraph.size());
-            if (from < to) mine.push_back({int(from - offset), int(to - from), f.format});
-        }
-        layout->setFormats(mine);
-        layout->beginLayout();
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            line.setLineWidth(inner.width());
-            line.setPosition(QPointF(0, height));
-            height += line.height();
-        }
-        layout->endLayout();
-        if (paragraph.isEmpty()) height = std::max(height, layout->boundingRect().bottom());
-        offset += paragraph.size() + 1;
-        layouts.push_back(std::move(layout));
-    }
+
+    LineLayout how;
+    how.width = inner.width();
+    how.alignment = t.alignment;
+    how.wordWrap = t.wordWrap;
+    how.extraSpacing = t.extraLineSpacing;
+    how.indent = t.paragraphGap;
+    const LaidOutText laid = layOutText(t.text, font, p.device(), how, coloured);
     double top = inner.top();
-    if (t.alignment & Qt::AlignVCenter) top += (inner.height() - height) / 2;
-    if (t.alignment & Qt::AlignBottom) top += inner.height() - height;
+    if (t.alignment & Qt::AlignVCenter) top += (inner.height() - laid.height) / 2;
+    if (t.alignment & Qt::AlignBottom) top += inner.height() - laid.height;
     p.save();
-    p.setClipRect(t.rect, Qt::IntersectClip);
-    for (const auto& layout : layouts) layout->draw(&p, QPointF(inner.left(), top));
+    if (t.clipped) p.setClipRect(box, Qt::IntersectClip);
+    for (const auto& layout : laid.paragraphs) layout->draw(&p, QPointF(inner.left(), top));
+    if (t.underlines) {
+        // Ruled like a form: a line under every line of text, then at the same pitch down to the bottom.
+        const FrameLine rule = t.frame.common();
+        p.setPen(linePen({rule.color.isValid() ? rule.color : QColor(Qt::black), rule.width, Qt::SolidLine, false}));
+        const double pitch = std::max(QFontMetricsF(font, p.device()).height() + t.extraLineSpacing, 1.0);
+        double y = top;
+        for (double bottom : laid.lineBottoms) {
+            y = top + bottom;
+            p.drawLine(QLineF(inner.left(), y, inner.right(), y));
+        }
+        for (y += pitch; y <= box.bottom() + 0.01; y += pitch) p.drawLine(QLineF(inner.left(), y, inner.right(), y));
+    }
     p.restore();
+}
+
+// The text of an item in `box`, the item's own rectangle or, for a turned text, that rectangle as the
+// text sees it.
+void paintTextIn(QPainter& p, const TextItem& t, const QRectF& box) {
+    if (t.text.isEmpty() && !t.underlines) return;
+    p.setFont(deviceFont(t.font, p.device()));
+    p.setPen(t.color.isValid() ? t.color : QColor(Qt::black));
+    const QRectF inner = box.adjusted(t.gapX, t.gapY, -t.gapX, -t.gapY);
+    if (t.laidOutByLine()) {
+        paintLaidOutText(p, t, box, inner);
+        return;
+    }
+    const int flags = textFlags(t.alignment, t.wordWrap) | Qt::TextDontClip;
+    // Text is cut at the object's edges, not at its inner padding: a line that just fits the frame
+    // keeps its descenders. Most texts are one line that fits, and need no clip at all (a clip per
+    // text costs the PDF dearly).
+    const QFontMetricsF fm = p.fontMetrics();
+    const bool fits = !t.text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(t.text) <= inner.width() &&
+                      fm.height() <= box.height() - t.gapY;
+    if (fits || !t.clipped) {
+        p.drawText(inner, flags, t.text);
+    } else {
+        p.save();
+        p.setClipRect(box, Qt::IntersectClip);
+        p.drawText(inner, flags, t.text);
+        p.restore();
+    }
 }
 
 void paintText(QPainter& p, const TextItem& t) {
     if (t.fill.isValid() && t.fill.alpha() > 0) p.fillRect(t.rect, t.fill);
-    if (!t.text.isEmpty()) {
-        p.setFont(deviceFont(t.font, p.device()));
-        p.setPen(t.color.isValid() ? t.color : QColor(Qt::black));
-        const QRectF inner = t.rect.adjusted(t.gapX, t.gapY, -t.gapX, -t.gapY);
-        const int flags = textFlags(t.alignment, t.wordWrap) | Qt::TextDontClip;
-        // Text is cut at the object's edges, not at its inner padding: a line that just fits the frame
-        // keeps its descenders. Most texts are one line that fits, and need no clip at all (a clip per
-        // text costs the PDF dearly).
-        const QFontMetricsF fm = p.fontMetrics();
-        const bool fits = !t.text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(t.text) <= inner.width() &&
-                          fm.height() <= t.rect.height() - t.gapY;
-        if (!t.runs.empty()) {
-            paintStyledText(p, t, inner);
-        } else if (fits) {
-            p.drawText(inner, flags, t.text);
-        } else {
-            p.save();
-            p.setClipRect(t.rect, Qt::IntersectClip);
-            p.drawText(inner, flags, t.text);
-            p.restore();
-        }
+    if (t.rotation == 0) {
+        paintTextIn(p, t, t.rect);
+    } else {
+        // Turned counter-clockwise about the box's centre; at 90 and 270 the lines run along its height.
+        p.save();
+        p.translate(t.rect.center());
+        p.rotate(-t.rotation);
+        const QSizeF size = t.rotation % 180 ? t.rect.size().transposed() : t.rect.size();
+        paintTextIn(p, t, QRectF(QPointF(-size.width() / 2, -size.height() / 2), size));
+        p.restore();
     }
     drawFrame(p, t.rect, t.frame);
 }

@@ -2,7 +2,31 @@
 
 #include "report/units.h"
 
+#include <algorithm>
+
 namespace report {
+
+void translateItem(PreparedItem& item, double dx, double dy) {
+    std::visit(
+        [dx, dy](auto& it) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(it)>, LineItem>)
+                it.line.translate(dx, dy);
+            else
+                it.rect.translate(dx, dy);
+        },
+        item);
+}
+
+double itemBottom(const PreparedItem& item) {
+    return std::visit(
+        [](const auto& it) -> double {
+            if constexpr (std::is_same_v<std::decay_t<decltype(it)>, LineItem>)
+                return std::max(it.line.y1(), it.line.y2());
+            else
+                return it.rect.bottom();
+        },
+        item);
+}
 
 QSizeF PreparedPage::sizePx() const {
     return QSizeF(mmToPx(sizeMm.width()), mmToPx(sizeMm.height()));

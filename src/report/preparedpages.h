@@ -29,7 +29,15 @@ struct TextItem {
     QColor fill;
     QString objectName;
     QString bandName;
-    std::vector<TextRun> runs;  // styled stretches of `text` (a text that allows style tags)
+    std::vector<TextRun> runs;    // styled stretches of `text` (a text that allows style tags)
+    int rotation = 0;             // counter-clockwise; at 90 and 270 the text runs across the box's height
+    double extraLineSpacing = 0;  // pixels added between lines to the font's own spacing (may be negative)
+    double paragraphGap = 0;      // indent of each paragraph's first line
+    bool underlines = false;
+    bool clipped = true;
+
+    // Whether the lines need laying out one by one rather than drawing the text whole.
+    bool laidOutByLine() const { return !runs.empty() || extraLineSpacing != 0 || paragraphGap != 0 || underlines; }
 };
 
 struct LineItem {
@@ -79,6 +87,11 @@ struct GradientItem {
 };
 
 using PreparedItem = std::variant<TextItem, LineItem, ShapeItem, PictureItem, GradientItem, BarcodeItem>;
+
+// Moves an item by (dx, dy): a line by its two ends, everything else by its box.
+void translateItem(PreparedItem& item, double dx, double dy);
+// The lowest point an item reaches.
+double itemBottom(const PreparedItem& item);
 
 struct PreparedPage {
     QSizeF sizeMm;  // paper size

@@ -1,12 +1,14 @@
 #include "report/reader.h"
 
 #include "report/error.h"
+#include "report/limits.h"
 #include "report/units.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
@@ -48,6 +50,17 @@ public:
         for (auto it = values_.cbegin(); it != values_.cend(); ++it)
             if (it.key().startsWith(prefix)) return true;
         return false;
+    }
+    // The script handlers named on the element (OnBeforePrint="Memo1OnBeforePrint"), by attribute name.
+    std::vector<std::pair<QString, QString>> handlers() const {
+        std::vector<std::pair<QString, QString>> out;
+        for (auto it = values_.cbegin(); it != values_.cend(); ++it) {
+            const QString& key = it.key();
+            if (key.size() > 2 && key.startsWith(QLatin1String("On")) && key[2].isUpper() && !it.value().isEmpty())
+                out.emplace_back(key, it.value());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
     }
 
 private:
@@ -159,6 +172,14 @@ QString dataSetName(const Attributes& a) {
     return name.isEmpty() ? a.text("DataSet") : name;
 }
 
+// Rotation as the designer writes it, as 0, 90, 180 or 270 counter-clockwise; nullopt for other angles.
+std::optional<int> quarterTurn(const Attributes& a) {
+    int degrees = a.integer("Rotation", 0) % 360;
+    if (degrees < 0) degrees += 360;
+    if (degrees % 90) return std::nullopt;
+    return degrees;
+}
+
 std::unique_ptr<Object> readText(const Attributes& a, const QFont& pageFont, bool dotMatrix) {
     auto t = std::make_unique<TextObject>();
     readGeometry(a, *t);
@@ -203,6 +224,11 @@ std::unique_ptr<Object> readText(const Attributes& a, const QFont& pageFont, boo
     readFrame(a, t->frame);
     t->fill = readFill(a);
     t->allowHtmlTags = a.flag("AllowHTMLTags", false);
+    t->rotation = quarterTurn(a).value_or(0);
+    t->lineSpacing = std::clamp(a.number("LineSpacing", kDefaultLineSpacing), -100.0, 1000.0);
+    t->paragraphGap = std::clamp(a.number("ParagraphGap", 0), 0.0, 1000.0);
+    t->underlines = a.flag("Underlines", false);
+    t->clipped = a.flag("Clipped", true);
     if (a.has("Highlight.Condition") && !a.text("Highlight.Condition").trimmed().isEmpty()) {
         TextObject::Highlight hl;
         hl.condition = a.text("Highlight.Condition").trimmed();
@@ -327,8 +353,7 @@ std::unique_ptr<Object> readBarcode(const Attributes& a, bool twoDimensional) {
         b->text = fromHexUtf16(a.text("HexData"));
         b->textIsLiteral = true;
     }
-    const int rotation = a.integer("Rotation", 0) % 360;
-    b->rotation = (rotation < 0 ? rotation + 360 : rotation) / 90 * 90;
+    b->rotation = quarterTurn(a).value_or(0);
     b->showText = a.flag("ShowText", true);
     b->calcCheckSum = a.flag("CalcCheckSum", false);
     b->errorLevel = a.text("BarProperties.ErrorLevels");
@@ -389,29 +414,47 @@ bool bandKindOf(const QString& cls, BandKind& kind) {
     return true;
 }
 
+// Whether two objects share a row (their heights overlap) or a column (their widths overlap). A line
+// of no height or width still occupies its one pixel.
+bool shareRow(const Object& a, const Object& b) {
+    return a.top < b.top + std::max(b.height, 1.0) && b.top < a.top + std::max(a.height, 1.0);
+}
+bool shareColumn(const Object& a, const Object& b) {
+    return a.left < b.left + std::max(b.width, 1.0) && b.left < a.left + std::max(a.width, 1.0);
+}
+
 // Lays out the objects of a band that ask for it (Align), in their order: each takes its place in the
-// room that the ones before it left.
+// room that the aligned objects before it left in its own row (left and right) or column (top and
+// bottom), so a designer's grid of several rows keeps its rows.
 void alignObjects(Band& band, double bandWidth) {
-    double left = 0, right = bandWidth, top = 0, bottom = band.height;
+    std::vector<const Object*> aligned;
     for (const auto& o : band.objects) {
+        if (o->align == Object::Align::None) continue;
+        double left = 0, right = bandWidth, top = 0, bottom = band.height;
+        for (const Object* p : aligned) {
+            if (shareRow(*p, *o)) {
+                if (p->align == Object::Align::Left) left = std::max(left, p->left + p->width);
+                if (p->align == Object::Align::Right) right = std::min(right, p->left);
+            }
+            if (shareColumn(*p, *o)) {
+                if (p->align == Object::Align::Top) top = std::max(top, p->top + p->height);
+                if (p->align == Object::Align::Bottom) bottom = std::min(bottom, p->top);
+            }
+        }
         switch (o->align) {
             case Object::Align::None:
                 break;
             case Object::Align::Left:
                 o->left = left;
-                left += o->width;
                 break;
             case Object::Align::Right:
                 o->left = right - o->width;
-                right -= o->width;
                 break;
             case Object::Align::Top:
                 o->top = top;
-                top += o->height;
                 break;
             case Object::Align::Bottom:
                 o->top = bottom - o->height;
-                bottom -= o->height;
                 break;
             case Object::Align::Center:
                 o->left = (bandWidth - o->width) / 2;
@@ -427,7 +470,14 @@ void alignObjects(Band& band, double bandWidth) {
                 o->height = std::max(0.0, bottom - top);
                 break;
         }
+        aligned.push_back(o.get());
     }
+}
+
+// A script that only has the designer's empty main block does nothing, so skipping it changes nothing.
+bool isEmptyScript(QString script) {
+    script.remove(QRegularExpression(QStringLiteral("\\s")));
+    return script.isEmpty() || script.compare(QLatin1String("beginend."), Qt::CaseInsensitive) == 0;
 }
 
 bool isBandOrObjectElement(const QString& cls) {
@@ -460,6 +510,14 @@ private:
         throw Error(QStringLiteral("%1, line %2: %3").arg(source_).arg(xml_.lineNumber()).arg(why));
     }
 
+    [[noreturn]] void tooManyObjects(const QString& holder) {
+        throw Error(QStringLiteral("%1, line %2: %3 holds more than %4 objects, the most a band or page may hold")
+                        .arg(source_)
+                        .arg(xml_.lineNumber())
+                        .arg(holder.isEmpty() ? QStringLiteral("(unnamed)") : holder)
+                        .arg(limits::kObjectsPerBand));
+    }
+
     void skip() {
         xml_.skipCurrentElement();
         if (xml_.hasError()) fail();
@@ -467,6 +525,9 @@ private:
 
     void readRoot(ReportTemplate& t) {
         const Attributes a(xml_.attributes());
+        if (!isEmptyScript(a.text("ScriptText.Text")))
+            t.readerNotes << QStringLiteral("the report's script is not run");
+        noteFeatures(QStringLiteral("Report"), a);
         t.printOptions.printer = a.text("PrintOptions.Printer", QStringLiteral("Default"));
         if (t.printOptions.printer.isEmpty()) t.printOptions.printer = QStringLiteral("Default");
         t.printOptions.showDialog = a.flag("PrintOptions.ShowDialog", true);
@@ -544,6 +605,7 @@ private:
         page->font = QFont(QStringLiteral("Arial"));
         page->font.setPointSizeF(10);
         readFont(a, page->font, nullptr);
+        noteFeatures(page->name, a);
 
         while (xml_.readNextStartElement()) {
             const QString cls = xml_.name().toString();
@@ -553,16 +615,41 @@ private:
                 page->bands.push_back(readBand(kind, ca, page->font, page->dotMatrix));
                 continue;  // readBand consumed the element
             }
-            if (auto o = readObject(cls, ca, page->font, page->dotMatrix))
+            if (auto o = readObject(cls, ca, page->font, page->dotMatrix)) {
+                noteFeatures(*o, ca);
+                if (page->objects.size() >= size_t(limits::kObjectsPerBand)) tooManyObjects(page->name);
                 page->objects.push_back(std::move(o));
-            else
+            } else {
                 noteSkipped(cls, ca);
+            }
             skip();
         }
         if (xml_.hasError()) fail();
         const double printable = mmToPx(page->paperWidth - page->leftMargin - page->rightMargin);
         for (const auto& band : page->bands) alignObjects(*band, band->width > 0 ? band->width : printable);
         t.pages.push_back(std::move(page));
+    }
+
+    // What an element asks for that is not done, named by the element: script handlers, several columns.
+    void noteFeatures(const QString& name, const Attributes& a) {
+        const QString who = name.isEmpty() ? QStringLiteral("(unnamed)") : name;
+        for (const auto& [event, handler] : a.handlers())
+            template_->readerNotes << QStringLiteral("%1: %2 handler %3 is not run").arg(who, event, handler);
+        if (a.integer("Columns", 1) > 1)
+            template_->readerNotes
+                << QStringLiteral("%1: Columns %2 is not applied; printed in one column").arg(who, a.text("Columns"));
+    }
+
+    // The same for an object, with what its kind cannot do.
+    void noteFeatures(const Object& o, const Attributes& a) {
+        noteFeatures(o.name, a);
+        const QString who = o.name.isEmpty() ? QStringLiteral("(unnamed)") : o.name;
+        const bool turns = o.kind() == ObjectKind::Text || o.kind() == ObjectKind::Barcode;
+        if (a.has("Rotation") && (turns ? !quarterTurn(a) : a.integer("Rotation", 0) % 360 != 0))
+            template_->readerNotes << QStringLiteral("%1: Rotation %2 is not applied").arg(who, a.text("Rotation"));
+        if (o.kind() == ObjectKind::Text && a.number("CharSpacing", 0) != 0)
+            template_->readerNotes
+                << QStringLiteral("%1: CharSpacing %2 is not applied").arg(who, a.text("CharSpacing"));
     }
 
     void noteSkipped(const QString& cls, const Attributes& a) {
@@ -575,7 +662,12 @@ private:
         band->height = std::max(0.0, band->height);
         band->dataSetName = dataSetName(a);
         band->hasRowCount = a.has("RowCount");
-        band->rowCount = std::clamp(a.integer("RowCount", 1), 0, 100000);
+        band->rowCount = std::clamp(a.integer("RowCount", 1), 0, limits::kRowCount);
+        if (band->hasRowCount && parseNumber(a.text("RowCount"), 0) > limits::kRowCount)
+            template_->readerNotes << QStringLiteral("%1: RowCount %2 is cut to %3 rows")
+                                          .arg(band->name.isEmpty() ? QStringLiteral("(unnamed)") : band->name,
+                                               a.text("RowCount"))
+                                          .arg(limits::kRowCount);
         band->condition = a.text("Condition");
         band->filter = a.text("Filter").trimmed();
         band->childName = a.text("Child");
@@ -584,13 +676,18 @@ private:
         band->printOnFirstPage = a.flag("PrintOnFirstPage", true);
         band->reprintOnNewPage = a.flag("ReprintOnNewPage", false);
         band->printIfDetailEmpty = a.flag("PrintIfDetailEmpty", false);
+        band->resetPageNumbers = kind == BandKind::GroupHeader && a.flag("ResetPageNumbers", false);
+        noteFeatures(band->name, a);
         while (xml_.readNextStartElement()) {
             const QString cls = xml_.name().toString();
             const Attributes ca(xml_.attributes());
-            if (auto o = readObject(cls, ca, pageFont, dotMatrix))
+            if (auto o = readObject(cls, ca, pageFont, dotMatrix)) {
+                noteFeatures(*o, ca);
+                if (band->objects.size() >= size_t(limits::kObjectsPerBand)) tooManyObjects(band->name);
                 band->objects.push_back(std::move(o));
-            else
+            } else {
                 noteSkipped(cls, ca);
+            }
             skip();
         }
         if (xml_.hasError()) fail();

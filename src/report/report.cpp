@@ -117,10 +117,21 @@ bool Report::hasVariable(const QString& name) const {
 }
 
 void Report::prepare() {
+    prepared.clear();
+    prepared_ = false;
     LayoutEngine engine(template_, sources_, locale_);
     for (const QString& name : engine.usedDataSets())
         if (DataSource* s = sources_.value(name)) s->aboutToRead();
-    prepared = engine.run();
+    try {
+        prepared = engine.run();
+    } catch (const Error& e) {
+        // A bound that no real template reaches: nothing half-prepared is kept to be printed.
+        prepared.clear();
+        const QString text = QStringLiteral("%1: %2").arg(QFileInfo(fileName_).fileName(), e.text());
+        messages_ = engine.messages();
+        diagnostics_ = engine.diagnostics() << text;
+        throw Error(text);
+    }
     messages_ = engine.messages();
     diagnostics_ = engine.diagnostics();
     prepared_ = true;

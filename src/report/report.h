@@ -60,6 +60,8 @@ public:
     void setSilent(bool on) { silent_ = on; }
     bool silent() const { return silent_; }
 
+    // Builds the pages. Throws Error, and keeps no pages, when the report passes one of the bounds that no
+    // real template reaches (pages, objects placed, the length of a text, memory); the text names it.
     void prepare();
     bool isPrepared() const { return prepared_; }
     const PreparedPages& preparedPages() const { return prepared; }
@@ -67,8 +69,9 @@ public:
     // they never stop a report.
     QStringList messages() const { return messages_; }
     // Everything the last preparation skipped or could not read, each once, in short texts for the
-    // program's log and the preview's status line: the messages, and fields that the data sets lack
-    // ("fRelNfSaida.OBS_NF: no such field, read as Null").
+    // program's log and the preview's status line: the messages, fields that the data sets lack
+    // ("fRelNfSaida.OBS_NF: no such field, read as Null"), scripts, handlers and settings not applied
+    // ("Memo1: CharSpacing 2 is not applied"), and bounds that cut or stopped the report.
     QStringList diagnostics() const { return diagnostics_; }
 
     // Prepares when nothing is prepared yet, then writes the pages.

@@ -27,6 +27,9 @@ struct ReportTemplate {
     bool dotMatrixReport = false;
     // Objects of kinds the engine does not print (charts, cross-tabs, rich text...): name and class.
     std::vector<std::pair<QString, QString>> skippedObjects;
+    // What the reader left out or cut from the objects it keeps (a script, a handler, a spacing, a row
+    // count past the limit), each a short text that names the object.
+    QStringList readerNotes;
 
     void clear() { *this = ReportTemplate(); }
 };

@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExprCase{"LazyIif", "IIF(1 = 1, 'ok', 1 / 0)", "ok"},
         ExprCase{"DecimalsAddUpExactly", "IIF(0.1 + 0.2 = 0.3, 'exato', 'inexato')", "exato"},
         ExprCase{"RoundHalfAwayFromZero", "IntToStr(Round(2.5)) + ' ' + IntToStr(Round(-2.5))", "3 -3"},
+        ExprCase{"IntToStrOfTheLargestWholeNumber", "IntToStr(9223372036854775807)", "9223372036854775807"},
+        ExprCase{"IntToStrOfAWholeDouble", "IntToStr(1E15)", "1000000000000000"},
         ExprCase{"DoubleTimesDecimalIsDouble", "ds.\"VALOR\" * 0.5", "617,25"}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
@@ -104,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownField", "ds.\"NOPE\""}, ErrorCase{"UnknownName", "nada"},
         ErrorCase{"UnknownFunction", "Foo(1)"}, ErrorCase{"DivisionByZero", "1 / 0"},
         ErrorCase{"WrongArgs", "IIF(1, 2)"}, ErrorCase{"Empty", ""},
+        // A number past 64 bits has no whole-number text (it printed "0").
+        ErrorCase{"IntToStrPast64Bits", "IntToStr(1E20)"},
+        ErrorCase{"IntToStrOfDigitsPast64Bits", "IntToStr('123456789012345678901234')"},
         ErrorCase{
             "DeepNesting",
             "(((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("

@@ -345,10 +345,54 @@ INSTANTIATE_TEST_SUITE_P(
         AlignCase{"ClientTakesWhatIsLeft",
                   M("a", "baLeft", 0, 0, 50, 40) M("b", "baRight", 0, 0, 70, 40) M("c", "baClient", 9, 9, 1, 1),
                   {QRectF(0, 0, 50, 40), QRectF(330, 0, 70, 40), QRectF(50, 0, 280, 40)}},
-        AlignCase{"NoneKeepsItsPlace", M("a", "baNone", 12, 13, 14, 15), {QRectF(12, 13, 14, 15)}}),
+        AlignCase{"NoneKeepsItsPlace", M("a", "baNone", 12, 13, 14, 15), {QRectF(12, 13, 14, 15)}},
+        // A designer's grid: captions over values, each row starting again from the band's side.
+        AlignCase{"LeftKeepsEachRowOfAGrid",
+                  M("a", "baLeft", 0, 0, 100, 20) M("b", "baLeft", 100, 0, 120, 20) M("c", "baLeft", 0, 20, 100, 20)
+                      M("d", "baLeft", 100, 20, 120, 20),
+                  {QRectF(0, 0, 100, 20), QRectF(100, 0, 120, 20), QRectF(0, 20, 100, 20), QRectF(100, 20, 120, 20)}},
+        AlignCase{"RightKeepsEachRowOfAGrid",
+                  M("a", "baRight", 0, 0, 40, 20) M("b", "baRight", 0, 20, 60, 20) M("c", "baRight", 0, 20, 30, 20),
+                  {QRectF(360, 0, 40, 20), QRectF(340, 20, 60, 20), QRectF(310, 20, 30, 20)}},
+        // Touching rows share nothing; an object across two rows stands after both.
+        AlignCase{"LeftAcrossTwoRowsStandsAfterBoth",
+                  M("a", "baLeft", 0, 0, 100, 20) M("b", "baLeft", 0, 20, 150, 20) M("c", "baLeft", 0, 0, 50, 40),
+                  {QRectF(0, 0, 100, 20), QRectF(0, 20, 150, 20), QRectF(150, 0, 50, 40)}},
+        AlignCase{"TopKeepsEachColumn",
+                  M("a", "baTop", 0, 30, 100, 10) M("b", "baTop", 200, 30, 100, 10) M("c", "baTop", 0, 30, 100, 10),
+                  {QRectF(0, 0, 100, 10), QRectF(200, 0, 100, 10), QRectF(0, 10, 100, 10)}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 #undef M
+
+// A master/detail list made elsewhere: two rows of left-aligned captions in its header. Every caption
+// must stay on the sheet, in the column the designer drew it.
+TEST_F(MadeElsewhere, LeftAlignedCaptionsInTwoRowsStayOnTheSheet) {
+    QString captions;
+    const char* names[2][4] = {{"Order", "Customer", "Company", "Ship Date"}, {"Item", "Quantity", "Price", "Amount"}};
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 4; ++col)
+            captions +=
+                QStringLiteral(
+                    R"(<TfrxMemoView Name="C%1%2" Align="baLeft" Left="%3" Top="%4" Width="175" Height="20" Text="%5"/>)")
+                    .arg(row)
+                    .arg(col)
+                    .arg(col * 175)
+                    .arg(row * 20)
+                    .arg(QLatin1String(names[row][col]));
+    auto r =
+        prepare(R"(<TfrxHeader Name="Header1" Left="0" Top="0" Width="718" Height="40">)" + captions + "</TfrxHeader>" +
+                band("TfrxMasterData", "MasterData1", 60, memo("Linha", "linha"), R"(RowCount="1")"));
+    ASSERT_EQ(r->preparedPages().size(), 1u);
+    const PreparedPage& page = r->preparedPages()[0];
+    const double left = mmToPx(10);
+    for (const TextItem* t : page.texts()) EXPECT_LE(t->rect.right(), mmToPx(210 - 10) + 0.5) << t->text.toStdString();
+    ASSERT_NE(page.findText("Ship Date"), nullptr);
+    EXPECT_NEAR(page.findText("Ship Date")->rect.left(), left + 525, 1e-6);
+    EXPECT_NEAR(page.findText("Item")->rect.left(), left, 1e-6);
+    EXPECT_NEAR(page.findText("Amount")->rect.left(), left + 525, 1e-6);
+    EXPECT_NEAR(page.findText("Amount")->rect.top(), page.findText("Ship Date")->rect.top() + 20, 1e-6);
+}
 
 // ---- pages ----
 
