@@ -25,8 +25,13 @@ QString maiusculasComoBanco(const QString& texto);
 QString aparado(const QString& texto);
 // The key a cell's match is looked for with: the search text trimmed and upper-cased.
 QString chaveDestaque(const QString& texto);
+// The text as the database's comparison that ignores accents and letter case sees it (the collation
+// WIN_PTBR of Windows-1252): upper-cased, then every letter of a class by its base ("JOÃO" and "JOAO"
+// alike read "JOAO", "º" reads "O", "½" reads "1"). One character for one.
+QString chaveComparacao(const QString& texto);
 
-// Where a cell shows the key: the first occurrence in its upper-cased text. `inicio` is -1 when none.
+// Where a cell shows the key: the first occurrence in its text, both compared as the database compares
+// them (chaveComparacao), so "joao" marks "João". `inicio` is -1 when none.
 struct Destaque {
     qsizetype inicio = -1;
     qsizetype tamanho = 0;
