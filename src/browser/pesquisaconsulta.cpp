@@ -94,7 +94,8 @@ QString digitarPesquisa(const QString& texto, QChar tecla) {
             texto.size() >= 2 && texto.back().isLowSurrogate() && texto.at(texto.size() - 2).isHighSurrogate() ? 2 : 1;
         return texto.left(texto.size() - n);
     }
-    if (tecla.unicode() >= 0x20) return texto + tecla;
+    // Delete comes as the control character 127 on some platforms: no letter of a name.
+    if (tecla.unicode() >= 0x20 && tecla.category() != QChar::Other_Control) return texto + tecla;
     return texto;
 }
 
@@ -164,6 +165,26 @@ ConsultaPesquisa montarConsultaPesquisa(Lista lista, const QString& texto) {
     }
     c.sql += QLatin1Char('\n') + QString::fromLatin1(t.ordem);
     return c;
+}
+
+QString textoListaVazia(Lista lista, const QString& texto, bool pesquisou) {
+    const bool produtos = lista == Lista::Produtos;
+    const QString procurado = aparado(texto);
+    if (pesquisou && !procurado.isEmpty()) {
+        return (produtos ? QStringLiteral("Nenhum produto encontrado para \u201c%1\u201d.")
+                         : QStringLiteral("Nenhum cliente encontrado para \u201c%1\u201d."))
+            .arg(procurado);
+    }
+    const QString partes = produtos ? QStringLiteral(
+                                          "parte do nome, do grupo, do complemento, do código de barras ou da "
+                                          "referência do produto")
+                                    : QStringLiteral(
+                                          "parte do nome, do endereço, do bairro, do telefone, do CPF, do CNPJ ou "
+                                          "da inscrição estadual do cliente");
+    return QStringLiteral(
+               "Digite %1, sem clicar em nenhum campo. A lista aparece um segundo depois da última "
+               "tecla; Backspace apaga a última letra.")
+        .arg(partes);
 }
 
 void configurarListaPesquisa(Lista lista, db::DataSet& dados) {

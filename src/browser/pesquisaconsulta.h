@@ -12,7 +12,7 @@ namespace browser {
 // of a cell that shows the match.
 
 // The search text after one more key typed on its tab: Backspace (8) takes the last character away,
-// any character from the blank up is added, other control characters change nothing.
+// any character from the blank up is added, control characters (Delete's 127 among them) change nothing.
 QString digitarPesquisa(const QString& texto, QChar tecla);
 // What the box at the foot of the tab shows.
 QString ecoPesquisa(const QString& texto);
@@ -50,6 +50,10 @@ struct ConsultaPesquisa {
     QString pesq;
 };
 ConsultaPesquisa montarConsultaPesquisa(Lista lista, const QString& texto);
+
+// What a look-up grid says while it lists nothing: what to type on the tab, or, once a look-up with a
+// text found nothing, that it found nothing for that text.
+QString textoListaVazia(Lista lista, const QString& texto, bool pesquisou);
 
 // Declares the fields a look-up list shows, in the grid's order, with their titles and formats.
 void configurarListaPesquisa(Lista lista, db::DataSet& dados);

@@ -129,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(Pesquisa, Digitacao,
                                          CasoTecla{"BackspaceOnEmpty", "", 8, ""},
                                          // Beyond the first plane a character is two code units, gone at once.
                                          CasoTecla{"BackspaceAfterAnEmoji", "a\xF0\x9F\x98\x80", 8, "a"},
-                                         CasoTecla{"Enter", "cab", 13, "cab"}, CasoTecla{"Tab", "cab", 9, "cab"}),
+                                         CasoTecla{"Enter", "cab", 13, "cab"}, CasoTecla{"Tab", "cab", 9, "cab"},
+                                         // Delete, as X11 and Windows give its character.
+                                         CasoTecla{"Delete", "cab", 0x7F, "cab"}),
                          [](const testing::TestParamInfo<CasoTecla>& i) { return std::string(i.param.nome); });
 
 // ---------------------------------------------------------------- on the database
