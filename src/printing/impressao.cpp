@@ -67,6 +67,8 @@ void Impressao::executar() {
     rel.loadFromFile(QDir(c_.pastaRel).filePath(escolha.arquivo));
     aplicar(escolha, config, consulta, orcamento);
     rel.setDocumentName(nomeDocumento(documento.fim, c_.qryNfSaidaGrade.asInteger(QStringLiteral("NF_NUMERO")), id));
+    // A PDF saved from the preview is named after the document and its client.
+    rel.setFileTitle(rel.documentName() + QLatin1Char(' ') + c_.qryNfSaidaGrade.asString(QStringLiteral("CLIENTE")));
 
     if (!imprimir) {
         c_.saida.visualizar(rel);
