@@ -210,9 +210,10 @@ void TfPrincipal::criarControles() {
     // Picture and caption side by side only fit without the style's padding.
     for (QToolButton* b : {SpeedButton1, SpeedButton2})
         b->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; }"));
-    // Keys that type nothing, so neither the search box nor the look-up tabs' typing takes them; the
-    // print that goes to paper wants both hands' intent. A key works while its button is shown and
-    // enabled: the top bar's on the tabs that enable it, the side panel's on "Pedidos".
+    // Keys that type nothing, so neither the search box nor the look-up tabs' typing takes them, away
+    // from F5; the print that costs paper takes Ctrl as well, as everywhere. A key works while its
+    // button is shown and enabled: the top bar's on the tabs that enable it, the side panel's on
+    // "Pedidos" (and "Marcar" and "Desmarcar" only while "Seleção" shows).
     atalho(SpeedButton1, QKeySequence(Qt::Key_F6));
     atalho(SpeedButton2, QKeySequence(Qt::CTRL | Qt::Key_P));
 
