@@ -92,6 +92,10 @@ TEST_F(LugarNaJanela, OpensInsideTheScreenAndAsItWasLeft) {
     EXPECT_TRUE(tela.contains(w.frameGeometry())) << w.frameGeometry().y();
     EXPECT_EQ(w.centralWidget()->size(), QSize(1268, 772));
     EXPECT_FALSE(w.isMaximized());
+    // Its controls fit what a 1366 x 768 screen leaves beside a 40-pixel task bar and the frame.
+    const QSize menor = w.minimumSizeHint();
+    EXPECT_LE(menor.width(), 1350);
+    EXPECT_LE(menor.height(), 689);
 
     w.setGeometry(QRect(200, 150, 1300, 850));
     w.close();
