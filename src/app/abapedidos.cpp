@@ -3,10 +3,13 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QToolButton>
 
+#include "app/areastatus.h"
 #include "app/chavesconfig.h"
 #include "app/radiogroup.h"
+#include "browser/listadocumentos.h"
 #include "browser/pesquisadocumentos.h"
 #include "db/dataset.h"
 #include "db/inifile.h"
@@ -53,6 +56,14 @@ void TfPrincipal::rgDataClick() {
 void TfPrincipal::RadioGroup2Click() {
     ini->writeInteger(kSecaoConfig, QStringLiteral("filtro_index"), RadioGroup2->itemIndex());
     SpeedButton3Click();
+}
+
+void TfPrincipal::atualizarBarraStatus() {
+    mostrarNaBarra(statusBar(), QStringLiteral("lblLista"), browser::estadoListaDocumentos(*qryNfSaidaGrade));
+    mostrarNaBarra(statusBar(), QStringLiteral("lblConexao"),
+                   banco.isConnected() ? QStringLiteral("Conectado ao banco de dados")
+                                       : QStringLiteral("Sem conexão com o banco de dados"),
+                   LadoStatus::Direita);
 }
 
 // The filters and commands of the top bar act on the document list.

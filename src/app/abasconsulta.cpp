@@ -7,9 +7,11 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "app/areastatus.h"
 #include "app/tfprincipal.h"
 #include "browser/gridpesquisa.h"
 #include "browser/pesquisaconsulta.h"
+#include "db/dataset.h"
 
 namespace app {
 
@@ -22,22 +24,9 @@ void reiniciarPausa(QTimer* timer) {
     timer->start();
 }
 
-// Why the last look-up listed nothing, until the next look-up. A label of its own in the status bar: a
-// status message would be wiped by the first menu item the pointer passes over, whose tip takes the bar
-// for a moment and then leaves it empty. Over the label the tip only shows for that moment.
+// Why the last look-up listed nothing, until the next look-up; the look-up tabs show no message box.
 void avisarFalhaPesquisa(QStatusBar* barra, const QString& erro) {
-    auto* aviso = barra->findChild<QLabel*>(QStringLiteral("lblFalhaPesquisa"), Qt::FindDirectChildrenOnly);
-    if (!aviso) {
-        aviso = new QLabel(barra);
-        aviso->setObjectName(QStringLiteral("lblFalhaPesquisa"));
-        // A long message is cut at the window's edge instead of widening the window.
-        aviso->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        barra->addWidget(aviso, 1);
-    }
-    // The database's message comes in several lines; the bar has one.
-    aviso->setText(QString(erro).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-    aviso->setToolTip(erro);
-    aviso->setAccessibleName(aviso->text());
+    mostrarNaBarra(barra, QStringLiteral("lblFalhaPesquisa"), erro, LadoStatus::Esquerda, 1);
 }
 
 }  // namespace
@@ -71,6 +60,8 @@ void TfPrincipal::AtualizarPesquisa() {
     edtpesquisaproduto->setText(browser::ecoPesquisa(FTextoPesquisa));
     // The list stays empty without a message box; the status bar tells a failure from "nothing found".
     avisarFalhaPesquisa(statusBar(), erro);
+    static_cast<browser::GradePesquisa*>(DBGrid4)->setTextoVazio(
+        browser::textoListaVazia(browser::Lista::Produtos, FTextoPesquisa, qryPesqProd->isOpen()));
 }
 
 void TfPrincipal::AtualizarPesquisaCliente() {
@@ -78,6 +69,8 @@ void TfPrincipal::AtualizarPesquisaCliente() {
         *qryClientes, browser::montarConsultaPesquisa(browser::Lista::Clientes, FTextoPesquisaCliente));
     edtpesquisaCliente->setText(browser::ecoPesquisa(FTextoPesquisaCliente));
     avisarFalhaPesquisa(statusBar(), erro);
+    static_cast<browser::GradePesquisa*>(DBGrid5)->setTextoVazio(
+        browser::textoListaVazia(browser::Lista::Clientes, FTextoPesquisaCliente, qryClientes->isOpen()));
 }
 
 void TfPrincipal::DBGrid4CellClick(const QModelIndex& /*index*/) {

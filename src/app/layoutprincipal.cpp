@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,14 +21,15 @@
 
 #include "app/icones.h"
 #include "app/radiogroup.h"
+#include "app/seletordata.h"
 #include "app/tfprincipal.h"
+#include "browser/gridindicador.h"
 #include "browser/gridpesquisa.h"
+#include "browser/pesquisaconsulta.h"
 
 namespace app {
 
 namespace {
-
-const QDate kDataDosSeletores(2026, 3, 15);
 
 template <typename W>
 W* nomear(W* widget, const QString& nome, const QString& legenda = {}) {
@@ -63,10 +65,19 @@ QToolButton* botaoLateral(const QString& nome, const QString& legenda, Figura fi
     return b;
 }
 
+// A command's key, shown in its tip after the caption: "Imprimir (Ctrl+P)".
+void atalho(QToolButton* botao, const QKeySequence& tecla) {
+    botao->setShortcut(tecla);
+    botao->setToolTip(QStringLiteral("%1 (%2)").arg(botao->text(), tecla.toString(QKeySequence::NativeText)));
+}
+
 template <typename Grade = QTableView>
 QTableView* grade(const QString& nome, QAbstractItemView::SelectionBehavior selecao, QWidget* parent) {
     auto* g = nomear(new Grade(parent), nome);
+    g->setVerticalHeader(new browser::IndicadorLinha(g));
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the next control, as everywhere else in the window; the arrows walk the cells.
+    g->setTabKeyNavigation(false);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setSelectionBehavior(selecao);
     g->setSortingEnabled(false);
@@ -76,7 +87,7 @@ QTableView* grade(const QString& nome, QAbstractItemView::SelectionBehavior sele
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     g->horizontalHeader()->setHighlightSections(false);
     g->horizontalHeader()->setSectionsClickable(false);
-    // The row indicator: a narrow margin with no numbers.
+    // The row indicator: a narrow margin with no numbers, and a triangle on the current row.
     g->verticalHeader()->setFixedWidth(12);
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
     g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -119,17 +130,26 @@ void TfPrincipal::criarControles() {
     gintervalo = nomear(new QGroupBox(QStringLiteral("Intervalo"), p1), QStringLiteral("gintervalo"),
                         QStringLiteral("Intervalo"));
     gintervalo->setFixedWidth(112);
+    // Its place stays kept while it is hidden: the groups after it never move under the pointer when
+    // "Emissão" shows it.
+    QSizePolicy lugarGuardado = gintervalo->sizePolicy();
+    lugarGuardado.setRetainSizeWhenHidden(true);
+    gintervalo->setSizePolicy(lugarGuardado);
     auto* intervalo = coluna(gintervalo);
     intervalo->setContentsMargins(6, 0, 6, 2);
     Label1 = nomear(new QLabel(QStringLiteral("Data Inicial"), gintervalo), QStringLiteral("Label1"),
                     QStringLiteral("Data Inicial"));
-    DateTimePicker1 = nomear(new QDateEdit(kDataDosSeletores, gintervalo), QStringLiteral("DateTimePicker1"),
+    // Both start at today: the days an operator looks for are the last few.
+    DateTimePicker1 = nomear(new QDateEdit(QDate::currentDate(), gintervalo), QStringLiteral("DateTimePicker1"),
                              QStringLiteral("Data Inicial"));
     Label2 = nomear(new QLabel(QStringLiteral("Data Final"), gintervalo), QStringLiteral("Label2"),
                     QStringLiteral("Data Final"));
-    DateTimePicker2 = nomear(new QDateEdit(kDataDosSeletores, gintervalo), QStringLiteral("DateTimePicker2"),
+    DateTimePicker2 = nomear(new QDateEdit(QDate::currentDate(), gintervalo), QStringLiteral("DateTimePicker2"),
                              QStringLiteral("Data Final"));
-    for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) d->setCalendarPopup(true);
+    for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
+        d->setCalendarPopup(true);
+        selecionarParteAoClicar(*d);
+    }
     Label1->setBuddy(DateTimePicker1);
     Label2->setBuddy(DateTimePicker2);
     intervalo->addWidget(Label1);
@@ -190,6 +210,12 @@ void TfPrincipal::criarControles() {
     // Picture and caption side by side only fit without the style's padding.
     for (QToolButton* b : {SpeedButton1, SpeedButton2})
         b->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; }"));
+    // Keys that type nothing, so neither the search box nor the look-up tabs' typing takes them, away
+    // from F5; the print that costs paper takes Ctrl as well, as everywhere. A key works while its
+    // button is shown and enabled: the top bar's on the tabs that enable it, the side panel's on
+    // "Pedidos" (and "Marcar" and "Desmarcar" only while "Seleção" shows).
+    atalho(SpeedButton1, QKeySequence(Qt::Key_F6));
+    atalho(SpeedButton2, QKeySequence(Qt::CTRL | Qt::Key_P));
 
     for (QWidget* w : std::initializer_list<QWidget*>{rgData, gintervalo, RadioGroup1, rgtipo, gpesquisa})
         barra->addWidget(w);
@@ -232,6 +258,9 @@ void TfPrincipal::criarControles() {
     // Hidden until the indexing filter stands at "Todos".
     GroupBox1->setVisible(false);
     SpeedButton5 = botaoLateral(QStringLiteral("SpeedButton5"), QStringLiteral("Indexar"), Figura::Indexar, Panel2);
+    atalho(SpeedButton12, QKeySequence(Qt::Key_F7));
+    atalho(SpeedButton11, QKeySequence(Qt::Key_F8));
+    atalho(SpeedButton5, QKeySequence(Qt::Key_F9));
     lateral->addWidget(RadioGroup2);
     lateral->addSpacing(4);
     lateral->addWidget(GroupBox1);
@@ -272,6 +301,8 @@ void TfPrincipal::criarControles() {
     // It only echoes what is typed on the tab.
     edtpesquisaproduto->setReadOnly(true);
     edtpesquisaproduto->setEnabled(false);
+    static_cast<browser::GradePesquisa*>(DBGrid4)->setTextoVazio(
+        browser::textoListaVazia(browser::Lista::Produtos, QString(), false));
     produtos->addWidget(DBGrid4, 1);
     produtos->addWidget(edtpesquisaproduto);
     PageControl1->addTab(TabSheet3, QStringLiteral("Produtos"));
@@ -285,6 +316,8 @@ void TfPrincipal::criarControles() {
     edtpesquisaCliente->setFont(fonteCliente);
     // The program writes the box; typing into it would only fight the type-ahead.
     edtpesquisaCliente->setReadOnly(true);
+    static_cast<browser::GradePesquisa*>(DBGrid5)->setTextoVazio(
+        browser::textoListaVazia(browser::Lista::Clientes, QString(), false));
     clientes->addWidget(DBGrid5, 1);
     clientes->addWidget(edtpesquisaCliente);
     PageControl1->addTab(TabSheet4, QStringLiteral("Clientes"));
@@ -312,7 +345,8 @@ void TfPrincipal::criarControles() {
 void TfPrincipal::criarMenus() {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     menuBar()->setAccessibleName(QStringLiteral("MainMenu1"));
-    Arquivo1 = nomear(menuBar()->addMenu(QStringLiteral("Ferramentas")), QStringLiteral("Arquivo1"),
+    // Alt+F opens it.
+    Arquivo1 = nomear(menuBar()->addMenu(QStringLiteral("&Ferramentas")), QStringLiteral("Arquivo1"),
                       QStringLiteral("Ferramentas"));
     Configuraes1 = Arquivo1->addAction(QStringLiteral("Configurações"));
     Configuraes1->setObjectName(QStringLiteral("Configuraes1"));

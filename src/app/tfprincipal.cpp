@@ -24,6 +24,7 @@
 #include "app/errorguard.h"
 #include "app/filtroindexado.h"
 #include "app/keypreview.h"
+#include "app/lugarjanela.h"
 #include "app/qtprompts.h"
 #include "app/radiogroup.h"
 #include "app/saidajanela.h"
@@ -51,7 +52,18 @@ constexpr QChar kBackspace(8);
 
 }  // namespace
 
-TfPrincipal::TfPrincipal(QWidget* parent) : TfPrincipal(Opcoes{}, parent) {}
+namespace {
+
+// The program's own window keeps its place on the workstation.
+TfPrincipal::Opcoes opcoesDoPrograma() {
+    TfPrincipal::Opcoes opcoes;
+    opcoes.lugarJanela = arquivoLugarJanela();
+    return opcoes;
+}
+
+}  // namespace
+
+TfPrincipal::TfPrincipal(QWidget* parent) : TfPrincipal(opcoesDoPrograma(), parent) {}
 
 TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
     : QMainWindow(parent),
@@ -60,6 +72,7 @@ TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
       saidaRelatorio_(opcoes.saida),
       pastaPrograma_(opcoes.pastaPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : opcoes.pastaPrograma),
       pastaRel_(opcoes.pastaRel.isEmpty() ? QDir(pastaPrograma_).filePath(QStringLiteral("rel")) : opcoes.pastaRel),
+      lugarJanela_(opcoes.lugarJanela),
       esperaProgresso_(opcoes.esperaProgresso) {
     if (opcoes.prompts) {
         prompts_ = opcoes.prompts;
@@ -88,20 +101,17 @@ TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
     ligarEventos();
 
     // The client area is 1268 x 772; the menu bar comes on top of it and the status bar below.
-    resize(1268, 772 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
-    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        QRect quadro = frameGeometry();
-        quadro.moveCenter(tela->availableGeometry().center());
-        move(quadro.topLeft());
-    }
+    posicionarJanela(QSize(1268, 772 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height()));
 
     FormCreate();
+    atualizarBarraStatus();
 }
 
 TfPrincipal::~TfPrincipal() {
     // No key, timer or cell painting may reach a window that is half gone.
     delete keyPreview_;
     keyPreview_ = nullptr;
+    qryNfSaidaGrade->disconnect(this);
     for (QTimer* t : {Timer1, TimerPesquisa, TimerCliente}) t->stop();
     for (QTableView* g : {DBGrid1, DBGrid2, DBGrid3, DBGrid4, DBGrid5}) g->setModel(nullptr);
 }
@@ -174,10 +184,18 @@ void TfPrincipal::criarListas() {
 
 template <typename Sender, typename Signal>
 void TfPrincipal::ligar(Sender* sender, Signal signal, void (TfPrincipal::*handler)()) {
-    connect(sender, signal, this, [this, handler] { guard(*prompts_, [this, handler] { (this->*handler)(); }); });
+    connect(sender, signal, this, [this, handler] {
+        guard(*prompts_, [this, handler] { (this->*handler)(); });
+        // A command that failed may have lost the connection without touching the list.
+        atualizarBarraStatus();
+    });
 }
 
 void TfPrincipal::ligarEventos() {
+    // Whoever reopens the list (a search, F5, a mark, a print's status, the automatic pass).
+    connect(qryNfSaidaGrade.get(), &db::DataSet::opened, this, &TfPrincipal::atualizarBarraStatus);
+    connect(qryNfSaidaGrade.get(), &db::DataSet::closed, this, &TfPrincipal::atualizarBarraStatus);
+
     ligar(SpeedButton3, &QToolButton::clicked, &TfPrincipal::SpeedButton3Click);
     ligar(SpeedButton4, &QToolButton::clicked, &TfPrincipal::SpeedButton4Click);
     ligar(SpeedButton1, &QToolButton::clicked, &TfPrincipal::SpeedButton1Click);
@@ -266,6 +284,26 @@ void TfPrincipal::FormCreate() {
     });
 }
 
+void TfPrincipal::posicionarJanela(const QSize& tamanho) {
+    const std::optional<LugarJanela> lembrado = lerLugarJanela(lugarJanela_);
+    // The screen it was left on, while that screen is still there.
+    QScreen* tela = lembrado ? QGuiApplication::screenAt(lembrado->geometria.center()) : nullptr;
+    if (!tela) tela = QGuiApplication::primaryScreen();
+    if (!tela) {
+        resize(tamanho);
+        return;
+    }
+    const LugarJanela lugar = lugarInicial(tela->availableGeometry(), tamanho, kMolduraJanela, lembrado);
+    setGeometry(lugar.geometria);
+    if (lugar.maximizada) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfPrincipal::closeEvent(QCloseEvent* event) {
+    // The size it had before it was maximised comes back with it.
+    gravarLugarJanela(lugarJanela_, {normalGeometry(), isMaximized()});
+    QMainWindow::closeEvent(event);
+}
+
 void TfPrincipal::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (mostrado_) return;
@@ -290,6 +328,7 @@ void TfPrincipal::FormShow() {
 bool TfPrincipal::teclaPrevia(QWidget* receiver, QKeyEvent* event) {
     if (event->key() == Qt::Key_F5) {
         guard(*prompts_, [&] { FormKeyDown(event->key(), event->modifiers()); });
+        atualizarBarraStatus();
         return false;
     }
     QString texto = event->text();

@@ -75,6 +75,10 @@ public:
         printing::SaidaRelatorio* saida = nullptr;
         // How long "Indexar" runs before its progress notice appears.
         std::chrono::milliseconds esperaProgresso{500};
+        // The file where the window's size, position and state on this workstation are kept between runs
+        // (lugarjanela.h); empty: nowhere, the window opens fitted to the screen every time. The program
+        // itself keeps them in the user's configuration folder.
+        QString lugarJanela;
     };
 
     explicit TfPrincipal(QWidget* parent = nullptr);
@@ -135,6 +139,10 @@ public:
     void DBGrid4CellClick(const QModelIndex& index);
 
     void Configuraes1Click();
+
+    // The status bar's account of the document list and of the main connection, brought up to date
+    // after every opening or closing of the list and every command.
+    void atualizarBarraStatus();
 
     // Tabs.
     void TabSheet1Show();
@@ -263,6 +271,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void criarListas();
@@ -270,6 +279,8 @@ private:
     void criarMenus();
     void ligarEventos();
     bool teclaPrevia(QWidget* receiver, QKeyEvent* event);
+    // Size, position and state at opening: as left last time, else fitted to the screen.
+    void posicionarJanela(const QSize& tamanho);
 
     // Connects a signal to a handler that runs through the error guard.
     template <typename Sender, typename Signal>
@@ -281,6 +292,7 @@ private:
     AvisoImpressao* avisoImpressao_ = nullptr;  // a child of the window
     QString pastaPrograma_;
     QString pastaRel_;
+    QString lugarJanela_;
     std::unique_ptr<Prompts> promptsProprios_;
     Prompts* prompts_ = nullptr;
     db::ConnectionParams parametrosBanco_;

@@ -22,6 +22,25 @@ QRect retanguloDestaque(const QRect& celula, const QFontMetrics& metricas, const
     return {x, celula.top() + kMargemTopo, metricas.horizontalAdvance(parte), metricas.height()};
 }
 
+void GradePesquisa::setTextoVazio(const QString& texto) {
+    if (texto == textoVazio_) return;
+    textoVazio_ = texto;
+    viewport()->update();
+}
+
+bool GradePesquisa::mostraTextoVazio() const {
+    return !textoVazio_.isEmpty() && (!model() || model()->rowCount() == 0);
+}
+
+void GradePesquisa::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (!mostraTextoVazio()) return;
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::PlaceholderText));
+    const QRect area = viewport()->rect().adjusted(24, 24, -24, -24);
+    p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, textoVazio_);
+}
+
 bool desenharCelulaPesquisa(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
                             const QString& chave) {
     if (option.state & QStyle::State_Selected) return false;

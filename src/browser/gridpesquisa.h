@@ -20,6 +20,19 @@ class GradePesquisa : public QTableView {
 public:
     using QTableView::QTableView;
     void keyboardSearch(const QString&) override {}
+
+    // What the grid says in place of rows while it lists none: what to type on its tab, or that a
+    // look-up found nothing.
+    void setTextoVazio(const QString& texto);
+    const QString& textoVazio() const { return textoVazio_; }
+    // True while the grid lists no row, so its text shows.
+    bool mostraTextoVazio() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString textoVazio_;
 };
 
 // The cell drawing of the look-up grids: rows white and F5F5F5 in turn by their number, the text in

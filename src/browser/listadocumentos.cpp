@@ -71,4 +71,14 @@ qint64 numeroDocumento(const db::DataSet& lista, int linha) {
     return numero != 0 ? numero : lista.asInteger(linha, lista.requireField(QStringLiteral("ID_NFVENDA")));
 }
 
+QString estadoListaDocumentos(const db::DataSet& lista) {
+    if (!lista.isOpen()) return {};
+    const int linhas = lista.rowCount();
+    if (linhas == 0) return QStringLiteral("Nenhum documento encontrado");
+    // The search's own text says how many rows the list can hold.
+    const std::optional<TextoLimitado> limitado = limitarTexto(lista.sql());
+    if (limitado && linhas >= limitado->linhas) return QStringLiteral("%1 documentos mais recentes").arg(linhas);
+    return linhas == 1 ? QStringLiteral("1 documento") : QStringLiteral("%1 documentos").arg(linhas);
+}
+
 }  // namespace browser

@@ -10,7 +10,10 @@ namespace {
 
 constexpr QChar kBackspace(8);
 
-// Each statement in the lines it is built from; the middle one only when the text filters.
+// Each statement in the lines it is built from; the middle one only when the text filters. Each column is
+// upper-cased as ever and compared under the shop's character set's collation that ignores accents and
+// letter case, so "acucar" finds "Açúcar" and "joão" finds "JOAO", and every row the upper-cased
+// comparison alone finds is still found.
 struct TextosConsulta {
     const char* selecao;
     const char* filtro;
@@ -20,17 +23,19 @@ struct TextosConsulta {
 constexpr TextosConsulta kProdutos = {
     "select id_identificador as Codigo, prod_serv as Nome, Uni_medida, prc_venda, ult_venda, Grupo, desc_cmpl, "
     "cod_barra, referencia, qtd_atual from v_estoque where 1=1 ",
-    "and (upper(prod_serv) like :pesq or upper(grupo) like :pesq or upper(desc_cmpl) like :pesq or "
-    "upper(cod_barra) like :pesq or upper(referencia) like :pesq)",
+    "and (upper(prod_serv) collate win_ptbr like :pesq or upper(grupo) collate win_ptbr like :pesq or "
+    "upper(desc_cmpl) collate win_ptbr like :pesq or upper(cod_barra) collate win_ptbr like :pesq or "
+    "upper(referencia) collate win_ptbr like :pesq)",
     "order by prod_serv"};
 
 constexpr TextosConsulta kClientes = {
     "select id_cliente as codigo, nome, end_tipo, end_lograd, end_numero, end_bairro, end_cep, end_bairro, "
     "end_comple, cidade, uf, ddd_resid, fone_resid, ddd_celul, fone_celul, cnpj, cpf, insc_estad from v_clientes   "
     "where 1=1 ",
-    "and (upper(nome) like :pesq or upper(end_lograd) like :pesq or upper(end_bairro) like :pesq or "
-    "upper(fone_resid) like :pesq or upper(cpf) like :pesq or upper(cnpj) like :pesq or upper(insc_estad) like "
-    ":pesq or upper(fone_celul) like :pesq)",
+    "and (upper(nome) collate win_ptbr like :pesq or upper(end_lograd) collate win_ptbr like :pesq or "
+    "upper(end_bairro) collate win_ptbr like :pesq or upper(fone_resid) collate win_ptbr like :pesq or "
+    "upper(cpf) collate win_ptbr like :pesq or upper(cnpj) collate win_ptbr like :pesq or "
+    "upper(insc_estad) collate win_ptbr like :pesq or upper(fone_celul) collate win_ptbr like :pesq)",
     "order by nome"};
 
 struct Campo {
@@ -89,7 +94,8 @@ QString digitarPesquisa(const QString& texto, QChar tecla) {
             texto.size() >= 2 && texto.back().isLowSurrogate() && texto.at(texto.size() - 2).isHighSurrogate() ? 2 : 1;
         return texto.left(texto.size() - n);
     }
-    if (tecla.unicode() >= 0x20) return texto + tecla;
+    // Delete comes as the control character 127 on some platforms: no letter of a name.
+    if (tecla.unicode() >= 0x20 && tecla.category() != QChar::Other_Control) return texto + tecla;
     return texto;
 }
 
@@ -118,9 +124,32 @@ QString chaveDestaque(const QString& texto) {
     return maiusculasComoBanco(aparado(texto));
 }
 
+QString chaveComparacao(const QString& texto) {
+    // What each capital of the set counts as: U+00C0 to U+00DF.
+    static constexpr char16_t kBases[] = u"AAAAAAACEEEEIIIIDNOOOOO\u00D7OUUUUYTS";
+    QString r = maiusculasComoBanco(texto);
+    for (QChar& c : r) {
+        const char16_t u = c.unicode();
+        if (u >= 0xC0 && u <= 0xDF) {
+            c = QChar(kBases[u - 0xC0]);
+        } else if (u == 0xAA) {  // ª
+            c = u'A';
+        } else if (u == 0xB0 || u == 0xBA) {  // ° º
+            c = u'O';
+        } else if (u == 0xB9 || u == 0xBC || u == 0xBD) {  // ¹ ¼ ½
+            c = u'1';
+        } else if (u == 0xB2) {  // ²
+            c = u'2';
+        } else if (u == 0xB3 || u == 0xBE) {  // ³ ¾
+            c = u'3';
+        }
+    }
+    return r;
+}
+
 Destaque localizarDestaque(const QString& textoCelula, const QString& chave) {
     if (chave.isEmpty()) return {};
-    const qsizetype p = maiusculasComoBanco(textoCelula).indexOf(chave);
+    const qsizetype p = chaveComparacao(textoCelula).indexOf(chaveComparacao(chave));
     if (p < 0) return {};
     return {p, chave.size()};
 }
@@ -136,6 +165,26 @@ ConsultaPesquisa montarConsultaPesquisa(Lista lista, const QString& texto) {
     }
     c.sql += QLatin1Char('\n') + QString::fromLatin1(t.ordem);
     return c;
+}
+
+QString textoListaVazia(Lista lista, const QString& texto, bool pesquisou) {
+    const bool produtos = lista == Lista::Produtos;
+    const QString procurado = aparado(texto);
+    if (pesquisou && !procurado.isEmpty()) {
+        return (produtos ? QStringLiteral("Nenhum produto encontrado para \u201c%1\u201d.")
+                         : QStringLiteral("Nenhum cliente encontrado para \u201c%1\u201d."))
+            .arg(procurado);
+    }
+    const QString partes = produtos ? QStringLiteral(
+                                          "parte do nome, do grupo, do complemento, do código de barras ou da "
+                                          "referência do produto")
+                                    : QStringLiteral(
+                                          "parte do nome, do endereço, do bairro, do telefone, do CPF, do CNPJ ou "
+                                          "da inscrição estadual do cliente");
+    return QStringLiteral(
+               "Digite %1, sem clicar em nenhum campo. A lista aparece um segundo depois da última "
+               "tecla; Backspace apaga a última letra.")
+        .arg(partes);
 }
 
 void configurarListaPesquisa(Lista lista, db::DataSet& dados) {

@@ -12,7 +12,7 @@ namespace browser {
 // of a cell that shows the match.
 
 // The search text after one more key typed on its tab: Backspace (8) takes the last character away,
-// any character from the blank up is added, other control characters change nothing.
+// any character from the blank up is added, control characters (Delete's 127 among them) change nothing.
 QString digitarPesquisa(const QString& texto, QChar tecla);
 // What the box at the foot of the tab shows.
 QString ecoPesquisa(const QString& texto);
@@ -25,8 +25,13 @@ QString maiusculasComoBanco(const QString& texto);
 QString aparado(const QString& texto);
 // The key a cell's match is looked for with: the search text trimmed and upper-cased.
 QString chaveDestaque(const QString& texto);
+// The text as the database's comparison that ignores accents and letter case sees it (the collation
+// WIN_PTBR of Windows-1252): upper-cased, then every letter of a class by its base ("JOÃO" and "JOAO"
+// alike read "JOAO", "º" reads "O", "½" reads "1"). One character for one.
+QString chaveComparacao(const QString& texto);
 
-// Where a cell shows the key: the first occurrence in its upper-cased text. `inicio` is -1 when none.
+// Where a cell shows the key: the first occurrence in its text, both compared as the database compares
+// them (chaveComparacao), so "joao" marks "João". `inicio` is -1 when none.
 struct Destaque {
     qsizetype inicio = -1;
     qsizetype tamanho = 0;
@@ -45,6 +50,10 @@ struct ConsultaPesquisa {
     QString pesq;
 };
 ConsultaPesquisa montarConsultaPesquisa(Lista lista, const QString& texto);
+
+// What a look-up grid says while it lists nothing: what to type on the tab, or, once a look-up with a
+// text found nothing, that it found nothing for that text.
+QString textoListaVazia(Lista lista, const QString& texto, bool pesquisou);
 
 // Declares the fields a look-up list shows, in the grid's order, with their titles and formats.
 void configurarListaPesquisa(Lista lista, db::DataSet& dados);

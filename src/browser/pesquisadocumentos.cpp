@@ -21,8 +21,12 @@ ConsultaDocumentos montarConsultaDocumentos(const FiltrosDocumentos& filtros) {
     const QString texto = filtros.textoPesquisa.trimmed();
     QString filtro;
     if (!texto.isEmpty()) {
-        filtro = filtros.tipoPesquisa == 1 ? QStringLiteral(" and cliente containing :pFiltro")
-                                           : QStringLiteral(" and nf_numero = :pFiltro");
+        // A shop's names are typed with and without accents: the names the plain comparison finds, and
+        // those that differ from the text only in accents or letter case.
+        filtro =
+            filtros.tipoPesquisa == 1
+                ? QStringLiteral(" and (cliente containing :pFiltro or cliente collate win_ptbr containing :pFiltro)")
+                : QStringLiteral(" and nf_numero = :pFiltro");
     }
     switch (filtros.tipoDocumento) {
         case 1:

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "db/connection.h"
+#include "db/conversions.h"
 #include "db/error.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -388,13 +389,28 @@ QString DataSet::displayText(int row, int col) const {
     if (f.column.kind == ColumnKind::Blob) return isNull(row, col) ? QString() : QStringLiteral("(BLOB)");
     const QVariant v = value(row, col);
     if (v.isNull()) return {};
+    const bool currency = f.options.format == DisplayFormat::Currency;
+    // Exact decimals are written from their digits, never through a binary double, so an amount reads
+    // on screen as the printed document gives it: 2,6750 is 2,68 in both.
+    const char* p = col < columnCount_ ? cell(row, col) : nullptr;
     switch (f.column.kind) {
         case ColumnKind::Integer:
-            if (f.options.format == DisplayFormat::Currency) return locale_.toCurrencyString(v.toLongLong());
+            if (currency) return formatExactCurrency(v.toLongLong(), 0, locale_);
             return QString::number(v.toLongLong());
         case ColumnKind::Decimal:
+            if (p) {
+                const qint64 units = rawInteger(f.column, p);
+                return currency ? formatExactCurrency(units, -f.column.scale, locale_)
+                                : formatExactDecimal(units, -f.column.scale, -1, locale_);
+            }
+            [[fallthrough]];
         case ColumnKind::Float:
-            if (f.options.format == DisplayFormat::Currency) return locale_.toCurrencyString(v.toDouble());
+            if (currency) {
+                // A binary amount rounds from the decimal it was written as, as the report engine does.
+                if (const auto exact = shortestDecimal(v.toDouble()))
+                    return formatExactCurrency(exact->first, exact->second, locale_);
+                return locale_.toCurrencyString(v.toDouble());
+            }
             return locale_.toString(v.toDouble(), 'g', 15).remove(locale_.groupSeparator());
         case ColumnKind::Date:
             return locale_.toString(v.toDate(), QLocale::ShortFormat);

@@ -129,6 +129,8 @@ ResultadoImpressao Impressao::executar() {
     rel.loadFromFile(QDir(c_.pastaRel).filePath(escolha.arquivo));
     aplicar(escolha, config, consulta, orcamento);
     rel.setDocumentName(resultado.documento);
+    // A PDF saved from the preview is named after the document and its client.
+    rel.setFileTitle(rel.documentName() + QLatin1Char(' ') + c_.qryNfSaidaGrade.asString(QStringLiteral("CLIENTE")));
 
     if (!imprimir) {
         c_.saida.visualizar(rel);

@@ -33,6 +33,8 @@ void Report::clear() {
     silent_ = false;
     fileName_.clear();
     documentName_.clear();
+    fileTitle_.clear();
+    missingFile_.clear();
 }
 
 QString Report::documentName() const {
@@ -41,7 +43,10 @@ QString Report::documentName() const {
 
 void Report::loadFromFile(const QString& path) {
     clear();
-    if (!QFileInfo::exists(path)) return;
+    if (!QFileInfo::exists(path)) {
+        missingFile_ = path;
+        return;
+    }
     template_ = TemplateReader::readFile(path);
     fileName_ = path;
 }

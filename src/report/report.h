@@ -28,6 +28,12 @@ public:
     // until the caller names it. Every load forgets it.
     void setDocumentName(const QString& name) { documentName_ = name; }
     QString documentName() const;
+    // What a saved copy is named after ("Pedido 1005 Padaria Ipê"); the document name until the caller
+    // names it. Every load forgets it.
+    void setFileTitle(const QString& title) { fileTitle_ = title; }
+    QString fileTitle() const { return fileTitle_.isEmpty() ? documentName() : fileTitle_; }
+    // The template file the last load looked for and did not find; empty when it found its file.
+    QString missingFile() const { return missingFile_; }
 
     // Sources stay registered across loads; the engine never closes them.
     void registerDataSource(const QString& name, DataSource* source);
@@ -85,6 +91,8 @@ private:
     QLocale locale_;
     QString fileName_;
     QString documentName_;
+    QString fileTitle_;
+    QString missingFile_;
     PreparedPages prepared;
     QStringList messages_;
     QStringList diagnostics_;

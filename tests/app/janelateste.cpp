@@ -34,9 +34,10 @@ app::TfPrincipal& JanelaTeste::abrir() {
     app::TfPrincipal::Opcoes opcoes;
     opcoes.pastaPrograma = pasta_.path();
     opcoes.prompts = &prompts_;
-    opcoes.pastaRel = QStringLiteral(VESTREL_REL_DIR);
+    opcoes.pastaRel = pastaRel_;
     opcoes.saida = saida_;
     opcoes.esperaProgresso = esperaProgresso_;
+    opcoes.lugarJanela = lugarJanela_;
     janela_ = std::make_unique<app::TfPrincipal>(opcoes);
     janela_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(janela_.get()));

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <memory>
 
-#include "scriptedprompts.h"
 #include "app/tfprincipal.h"
+#include "scriptedprompts.h"
 
 class QWidget;
 
@@ -41,5 +41,9 @@ protected:
     printing::SaidaRelatorio* saida_ = nullptr;
     // How long "Indexar" runs before its progress notice appears.
     std::chrono::milliseconds esperaProgresso_{500};
+    // Where the window keeps its place between openings; empty: nowhere.
+    QString lugarJanela_;
+    // The templates' folder: the source tree's.
+    QString pastaRel_ = QStringLiteral(VESTREL_REL_DIR);
     std::unique_ptr<app::TfPrincipal> janela_;
 };

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTemporaryDir>
 
 #include "impressorateste.h"
+#include "telateste.h"
 
 namespace {
 
@@ -22,6 +24,14 @@ void filtrarMensagens(QtMsgType tipo, const QMessageLogContext& contexto, const 
 int main(int argc, char** argv) {
     handlerPadrao = qInstallMessageHandler(filtrarMensagens);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window fits the screen it opens on: a desktop's 1920 x 1080, not the plugin's own 800 x 800,
+    // so it opens at its designed size.
+    QTemporaryDir pastaTela;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && pastaTela.isValid()) {
+        const QString arquivo = pastaTela.filePath(QStringLiteral("tela.json"));
+        if (testsupport::escreverTelaOffscreen(arquivo, QSize(1920, 1080)))
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + arquivo.toLocal8Bit());
+    }
     // No print system but the tests' own: without it running the window sees no printer at all.
     testsupport::ImpressoraTeste::apontarCliente();
     testing::InitGoogleTest(&argc, argv);

@@ -1,10 +1,12 @@
 // A main connection lost while the window is open: the next use reports it, the one after attaches again,
 // through the embedded engine and over TCP to a server of the test's own.
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
 
+#include "app/areastatus.h"
 #include "browser/marcacao.h"
 #include "db/connection.h"
 #include "db/dataset.h"
@@ -23,6 +25,10 @@ struct Ligacao {
 
 void PrintTo(const Ligacao& l, std::ostream* os) {
     *os << l.nome;
+}
+
+std::string barra(app::TfPrincipal& w, const char* area) {
+    return app::textoNaBarra(w.statusBar(), QString::fromLatin1(area)).toStdString();
 }
 
 class ConexaoPerdida : public JanelaTeste, public testing::WithParamInterface<Ligacao> {
@@ -68,11 +74,16 @@ TEST_P(ConexaoPerdida, F5ShowsTheClientsTextAndTheNextF5ListsAgain) {
     EXPECT_FALSE(w.qryNfSaidaGrade->isOpen());
     EXPECT_FALSE(w.banco.isConnected());
     EXPECT_TRUE(w.isVisible());
+    // The status bar says so until the next use attaches again.
+    EXPECT_EQ(barra(w, "lblConexao"), "Sem conexão com o banco de dados");
+    EXPECT_EQ(barra(w, "lblLista"), "");
 
     QTest::keyClick(w.edtpesquisa, Qt::Key_F5);
     EXPECT_EQ(prompts_.entries().size(), 1) << prompts_.entries().last().text.toStdString();
     EXPECT_EQ(idsListados().size(), 100);
     EXPECT_TRUE(w.banco.isConnected());
+    EXPECT_EQ(barra(w, "lblConexao"), "Conectado ao banco de dados");
+    EXPECT_EQ(barra(w, "lblLista"), "100 documentos mais recentes");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ligacoes, ConexaoPerdida, testing::Values(Ligacao{"Embutida", false}, Ligacao{"Tcp", true}),

@@ -66,8 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CasoGrupo{"DatasShowsIntervaloAndTheSearchTakesTheDates", &app::TfPrincipal::rgData, 1,
                               [](GruposRadio& f, app::TfPrincipal& w) {
                                   EXPECT_FALSE(w.gintervalo->isHidden());
+                                  w.DateTimePicker1->setDate(QDate(2026, 3, 15));
+                                  w.DateTimePicker2->setDate(QDate(2026, 3, 15));
                                   QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
-                                  // Both pickers stand at 15 March 2026: the day of document 128 alone.
+                                  // Both pickers at 15 March 2026: the day of document 128 alone.
                                   EXPECT_EQ(f.ids(), QList<qint64>{128});
                               }},
                     CasoGrupo{"TipoPesquisaReturnsTheFocus", &app::TfPrincipal::RadioGroup1, 1,

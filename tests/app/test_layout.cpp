@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -62,8 +63,9 @@ TEST_F(Layout, TheTopBarHoldsTheFiltersFromTheLeftAndTheCommandsFromTheRight) {
     EXPECT_EQ(w.gintervalo->title(), QStringLiteral("Intervalo"));
     EXPECT_EQ(w.Label1->text(), QStringLiteral("Data Inicial"));
     EXPECT_EQ(w.Label2->text(), QStringLiteral("Data Final"));
-    EXPECT_EQ(w.DateTimePicker1->date(), QDate(2026, 3, 15));
-    EXPECT_EQ(w.DateTimePicker2->date(), QDate(2026, 3, 15));
+    // Today, where an operator's search by date usually starts.
+    EXPECT_EQ(w.DateTimePicker1->date(), QDate::currentDate());
+    EXPECT_EQ(w.DateTimePicker2->date(), QDate::currentDate());
     EXPECT_EQ(w.RadioGroup1->title(), QStringLiteral("Tipo/Pesquisa"));
     EXPECT_EQ(itens(w.RadioGroup1), (QStringList{QStringLiteral("Número"), QStringLiteral("Cliente")}));
     EXPECT_EQ(w.rgtipo->title(), QStringLiteral("Tipo Documento"));
@@ -119,6 +121,65 @@ TEST_F(Layout, TheTopBarHoldsTheFiltersFromTheLeftAndTheCommandsFromTheRight) {
     EXPECT_EQ(w.CheckBox1->text(), QStringLiteral("Selecionar Impressora"));
     EXPECT_EQ(w.CheckBox2->parentWidget(), w.Panel1);
     EXPECT_LT(w.CheckBox2->y(), w.CheckBox1->y());
+}
+
+// Ticking "Emissão" shows "Intervalo" in the place kept for it: nothing after it moves, so the next click
+// lands where the pointer was aimed.
+TEST_F(Layout, IntervaloShowsWithoutMovingTheGroupsAfterIt) {
+    app::TfPrincipal& w = janela();
+    const QList<QWidget*> seguintes = {
+        w.RadioGroup1, w.RadioGroup1->button(1), w.rgtipo,           w.rgtipo->button(2), w.gpesquisa,
+        w.edtpesquisa, w.SpeedButton3,           w.rgData->button(0)};
+    QList<QPoint> antes;
+    for (QWidget* c : seguintes) antes.append(c->mapToGlobal(QPoint()));
+
+    QTest::mouseClick(w.rgData->button(1), Qt::LeftButton);
+    ASSERT_TRUE(w.gintervalo->isVisible());
+    QApplication::processEvents();
+    for (int i = 0; i < seguintes.size(); ++i)
+        EXPECT_EQ(seguintes[i]->mapToGlobal(QPoint()), antes[i]) << seguintes[i]->objectName().toStdString();
+
+    QTest::mouseClick(w.rgData->button(0), Qt::LeftButton);
+    ASSERT_FALSE(w.gintervalo->isVisible());
+    QApplication::processEvents();
+    for (int i = 0; i < seguintes.size(); ++i) EXPECT_EQ(seguintes[i]->mapToGlobal(QPoint()), antes[i]);
+}
+
+// A click on a part of the date (day, month or year) selects it, and the digits typed next replace it and
+// run on into the parts after it.
+TEST_F(Layout, ADatePickerTakesTypingAfterAClick) {
+    app::TfPrincipal& w = janela();
+    QTest::mouseClick(w.rgData->button(1), Qt::LeftButton);
+    QDateEdit* seletor = w.DateTimePicker1;
+    // As Brazilian settings show a date.
+    seletor->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    seletor->setDate(QDate(2026, 3, 15));
+    auto* campo = seletor->findChild<QLineEdit*>();
+    ASSERT_NE(campo, nullptr);
+    // Where the pointer goes for the character at `posicao` of "15/03/2026".
+    const auto ponto = [campo](int posicao) {
+        const int antes = campo->cursorPosition();
+        campo->setCursorPosition(posicao);
+        const QRect cursor = campo->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        campo->setCursorPosition(antes);
+        return QPoint(cursor.center().x() + 2, campo->height() / 2);
+    };
+
+    w.edtpesquisa->setFocus();
+    QTest::mouseClick(campo, Qt::LeftButton, {}, ponto(0));
+    ASSERT_EQ(w.focusWidget(), seletor);
+    QTest::keyClicks(w.focusWidget(), QStringLiteral("01032026"));
+    EXPECT_EQ(seletor->date(), QDate(2026, 3, 1));
+
+    w.edtpesquisa->setFocus();
+    QTest::mouseClick(campo, Qt::LeftButton, {}, ponto(7));
+    QTest::keyClicks(w.focusWidget(), QStringLiteral("2025"));
+    EXPECT_EQ(seletor->date(), QDate(2025, 3, 1));
+
+    // A click on the part that has the focus already, too.
+    QTest::mouseClick(campo, Qt::LeftButton, {}, ponto(4));
+    QTest::keyClicks(w.focusWidget(), QStringLiteral("12"));
+    EXPECT_EQ(seletor->date(), QDate(2025, 12, 1));
 }
 
 TEST_F(Layout, TheFiveTabsComeInOrderWithTheirGridsAndPanels) {
@@ -190,7 +251,8 @@ TEST_F(Layout, TheMenusHoldTheirItemsInOrder) {
     app::TfPrincipal& w = janela();
     const QList<QAction*> principal = w.menuBar()->actions();
     ASSERT_EQ(principal.size(), 1);
-    EXPECT_EQ(principal.first()->text(), QStringLiteral("Ferramentas"));
+    // With Alt+F.
+    EXPECT_EQ(principal.first()->text(), QStringLiteral("&Ferramentas"));
     EXPECT_EQ(principal.first()->menu(), w.Arquivo1);
     EXPECT_EQ(acoes(w.Arquivo1), QStringList{QStringLiteral("Configurações")});
     EXPECT_EQ(w.Arquivo1->actions().first(), w.Configuraes1);

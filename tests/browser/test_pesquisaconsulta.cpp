@@ -61,9 +61,10 @@ INSTANTIATE_TEST_SUITE_P(Pesquisa, TextoPesquisa,
 TEST(TextoPesquisa, StatementsAreTheirLinesWithTheFilterOnlyWhenThereIsAText) {
     const auto produtos = browser::montarConsultaPesquisa(Lista::Produtos, QStringLiteral("x"));
     EXPECT_TRUE(produtos.sql.startsWith(QLatin1String("select id_identificador as Codigo, prod_serv as Nome, ")));
+    EXPECT_TRUE(produtos.sql.contains(
+        QLatin1String("from v_estoque where 1=1 \nand (upper(prod_serv) collate win_ptbr like :pesq or ")));
     EXPECT_TRUE(
-        produtos.sql.contains(QLatin1String("from v_estoque where 1=1 \nand (upper(prod_serv) like :pesq or ")));
-    EXPECT_TRUE(produtos.sql.endsWith(QLatin1String("upper(referencia) like :pesq)\norder by prod_serv")));
+        produtos.sql.endsWith(QLatin1String("upper(referencia) collate win_ptbr like :pesq)\norder by prod_serv")));
     EXPECT_EQ(produtos.sql.count(QLatin1String(":pesq")), 5);
 
     const auto clientes = browser::montarConsultaPesquisa(Lista::Clientes, QString());
@@ -96,6 +97,12 @@ INSTANTIATE_TEST_SUITE_P(Pesquisa, DestaqueCelula,
                                          CasoDestaque{"AccentedKeyMixedCaseCell", "João Conceição", "joão", 0, 4},
                                          CasoDestaque{"AccentedKeyInsideAWord", "FITA DE VEDAÇÃO", "ação", 11, 4},
                                          CasoDestaque{"BlanksAroundTheKeyIgnored", "CAIXA D'ÁGUA", " água ", 8, 4},
+                                         // Accents count as the database counts them, both ways.
+                                         CasoDestaque{"UnaccentedKeyAccentedCell", "LÂMPADA LED 9W", "lampada", 0, 7},
+                                         CasoDestaque{"AccentedKeyUnaccentedCell", "ACUCAR CRISTAL", "açúcar", 0, 6},
+                                         CasoDestaque{"CedillaInTheCellOnly", "Distribuidora Açaí & Cia", "acai", 14,
+                                                      4},
+                                         CasoDestaque{"OrdinalIndicatorIsAnO", "RUA 1º DE MAIO", "1o de", 4, 5},
                                          // A wildcard is a plain character to the highlight.
                                          CasoDestaque{"WildcardIsLiteral", "CABO USB", "c%b", -1, 0},
                                          CasoDestaque{"NoKey", "CABO USB", "  ", -1, 0}),
@@ -122,24 +129,31 @@ INSTANTIATE_TEST_SUITE_P(Pesquisa, Digitacao,
                                          CasoTecla{"BackspaceOnEmpty", "", 8, ""},
                                          // Beyond the first plane a character is two code units, gone at once.
                                          CasoTecla{"BackspaceAfterAnEmoji", "a\xF0\x9F\x98\x80", 8, "a"},
-                                         CasoTecla{"Enter", "cab", 13, "cab"}, CasoTecla{"Tab", "cab", 9, "cab"}),
+                                         CasoTecla{"Enter", "cab", 13, "cab"}, CasoTecla{"Tab", "cab", 9, "cab"},
+                                         // Delete, as X11 and Windows give its character.
+                                         CasoTecla{"Delete", "cab", 0x7F, "cab"}),
                          [](const testing::TestParamInfo<CasoTecla>& i) { return std::string(i.param.nome); });
 
 // ---------------------------------------------------------------- on the database
 
-// The fixture plus rows whose names need accented upper-casing to be found.
+// The fixture plus rows whose names need accented upper-casing to be found, and names typed without
+// their accents.
 const char* const kLinhasExtras = R"(
 insert into tb_produto values (21, 'CAFÉ TORRADO E MOÍDO 500G', 'ALMOFADA', 'CAF-500', '7891234500219', 'UN', 1, 9.00, 17.50, 'A', '2026-03-18');
 insert into tb_produto values (22, 'Café solúvel tradicional 100g', 'Vidro', 'CAF-S100', '7891234500226', 'UN', 1, 8.00, 14.90, 'A', '2026-03-18');
 insert into tb_produto values (23, 'FITA DE VEDAÇÃO 18MM X 50M', 'ROSCA', 'FVD-18', '7891234500233', 'UN', 3, 2.00, 4.90, 'A', '2026-03-18');
 insert into tb_produto values (24, 'Kit fixação para prateleira', 'Buchas', 'KFX-01', '7891234500240', 'KIT', 1, 5.00, 11.00, 'A', '2026-03-18');
 insert into tb_produto values (25, 'CAIXA ORGANIZADORA PLÁSTICA COM DIVISÓRIAS AJUSTÁVEIS 40CM', null, 'COP-40', '7891234500257', 'UN', 1, 30.00, 59.00, 'A', '2026-03-18');
-insert into tb_estoque select 100 + id_identificador, id_identificador, 5 from tb_produto where id_identificador > 20;
+insert into tb_estoque select 100 + id_identificador, id_identificador, 5 from tb_produto where id_identificador between 21 and 25;
 insert into tb_fornecedor (id_fornec, nome, tipo_pessoa, cliente, ativo) values (15, 'JOÃO BATISTA PEREIRA', 'F', 'S', 'S');
 insert into tb_fornecedor (id_fornec, nome, tipo_pessoa, cliente, ativo) values (16, 'ASSOCIAÇÃO DE MORADORES', 'J', 'S', 'S');
 insert into tb_fornecedor (id_fornec, nome, tipo_pessoa, cliente, ativo) values (17, 'Fundação Esperança', 'J', 'S', 'S');
 insert into tb_fornecedor (id_fornec, nome, tipo_pessoa, cliente, ativo) values (18, 'CAFÉ DA PRAÇA LTDA', 'J', 'S', 'S');
 insert into tb_fornecedor (id_fornec, nome, tipo_pessoa, cliente, ativo) values (19, 'Café Colonial Ltda', 'J', 'S', 'S');
+insert into tb_produto values (26, 'ACUCAR CRISTAL 1KG', 'PACOTE', 'ACR-1', '7891234500264', 'UN', 1, 3.00, 5.49, 'A', '2026-03-18');
+insert into tb_produto values (27, 'Açúcar refinado 1kg', 'Pacote', 'ARF-1', '7891234500271', 'UN', 1, 3.50, 5.99, 'A', '2026-03-18');
+insert into tb_estoque select 100 + id_identificador, id_identificador, 5 from tb_produto where id_identificador > 25;
+insert into tb_fornecedor (id_fornec, nome, tipo_pessoa, cliente, ativo) values (20, 'JOAO CARLOS DA SILVA', 'F', 'S', 'S');
 )";
 
 class PesquisaNoBanco : public testing::Test {
@@ -210,7 +224,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Upper- and mixed-case rows alike, found by a lower-case accented text.
         CasoBanco{"ProductCafe", Lista::Produtos, "café", {21, 22}},
         CasoBanco{"ProductAcao", Lista::Produtos, "ação", {23, 24}},
-        CasoBanco{"ClientJoao", Lista::Clientes, "joão", {2, 15}},
+        CasoBanco{"ClientJoao", Lista::Clientes, "joão", {2, 15, 20}},
+        // Accents and letter case both ways: typed or stored without them, the row is found.
+        CasoBanco{"ClientJoaoUnaccented", Lista::Clientes, "joao", {2, 15, 20}},
+        CasoBanco{"ClientJoaoCapitals", Lista::Clientes, "JOÃO", {2, 15, 20}},
+        CasoBanco{"ClientAcaiWithoutCedilla", Lista::Clientes, "acai", {12}},
+        CasoBanco{"ClientGracasUnaccentedCapitals", Lista::Clientes, "GRACAS", {3}},
+        CasoBanco{"ProductAcucarUnaccented", Lista::Produtos, "acucar", {26, 27}},
+        CasoBanco{"ProductAcucarAccented", Lista::Produtos, "Açúcar", {26, 27}},
+        CasoBanco{"ProductLampadaUnaccented", Lista::Produtos, "lampada", {7}},
+        CasoBanco{"ProductAguaInAnApostrophedName", Lista::Produtos, "d'agua", {17}},
         CasoBanco{"ClientAcao", Lista::Clientes, "ação", {16, 17}},
         CasoBanco{"ClientCafe", Lista::Clientes, "café", {18, 19}},
         CasoBanco{"PercentIsAWildcard", Lista::Produtos, "cabo%azul", {2}},
@@ -228,11 +251,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PesquisaNoBanco, ABlankOnlyTextListsEveryRowInNameOrder) {
     const QList<qint64> todos = pesquisar(Lista::Produtos, QStringLiteral("  "));
-    EXPECT_EQ(todos.size(), 25);
+    EXPECT_EQ(todos.size(), 27);
     db::DataSet& d = lista(Lista::Produtos);
     const int nome = d.requireField(QStringLiteral("NOME"));
     for (int r = 1; r < d.rowCount(); ++r) EXPECT_LE(d.asString(r - 1, nome), d.asString(r, nome));
-    EXPECT_EQ(pesquisar(Lista::Clientes, QString()).size(), 18);
+    EXPECT_EQ(pesquisar(Lista::Clientes, QString()).size(), 19);
 }
 
 TEST_F(PesquisaNoBanco, ColumnsComeInTheGridsOrderWithTheirDisplay) {
@@ -284,6 +307,39 @@ TEST_F(PesquisaNoBanco, UpperCaseIsTheDatabasesForEveryCharacterOfTheSet) {
     ASSERT_EQ(doBanco.size(), todos.size());
     for (qsizetype i = 0; i < todos.size(); ++i)
         EXPECT_EQ(nosso.at(i), doBanco.at(i)) << "U+" << std::hex << static_cast<int>(todos.at(i).unicode());
+}
+
+// The highlight folds accents as the look-up's comparison does, character by character over the whole of
+// Windows-1252: two characters the database takes for the same letter read the same, and no others.
+TEST_F(PesquisaNoBanco, AccentsFoldAsTheDatabasesComparisonForEveryCharacterOfTheSet) {
+    QByteArray bytes;
+    for (int b = 0x20; b <= 0xFF; ++b) {
+        if (b == 0x81 || b == 0x83 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) continue;
+        bytes.append(static_cast<char>(b));
+    }
+    const QString todos = db::fromWindows1252(bytes.constData(), bytes.size());
+    db::DataSet pares(tr_);
+    pares.setSql(
+        QStringLiteral(
+            "with recursive n (i) as (select 1 from rdb$database union all select i + 1 from n where i < %1) "
+            "select a.i, b.i from n a join n b on upper(substring(cast(:t as varchar(300) character set win1252) from "
+            "a.i for 1)) collate win_ptbr = upper(substring(cast(:t as varchar(300) character set win1252) from b.i "
+            "for "
+            "1))")
+            .arg(todos.size()));
+    pares.setParam(QStringLiteral("t"), todos);
+    pares.open();
+    QSet<QPair<qint64, qint64>> doBanco;
+    for (int r = 0; r < pares.rowCount(); ++r) doBanco.insert({pares.asInteger(r, 0) - 1, pares.asInteger(r, 1) - 1});
+    const QString nosso = browser::chaveComparacao(todos);
+    ASSERT_EQ(nosso.size(), todos.size());
+    for (qsizetype i = 0; i < todos.size(); ++i) {
+        for (qsizetype j = 0; j < todos.size(); ++j) {
+            EXPECT_EQ(nosso.at(i) == nosso.at(j), doBanco.contains({i, j}))
+                << "U+" << std::hex << static_cast<int>(todos.at(i).unicode()) << " and U+"
+                << static_cast<int>(todos.at(j).unicode());
+        }
+    }
 }
 
 }  // namespace

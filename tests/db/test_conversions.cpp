@@ -74,6 +74,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegionalDecimal,
                                          DecimalCase{"ExponentWithoutDigits", "1,5E", "pt_BR", std::nullopt}),
                          CaseName());
 
+// How an exact decimal is written on screen: money with two places rounded half away from zero on the
+// exact digits, as printed documents round it; other decimals with their places as they are.
+struct ExactCase {
+    const char* name;
+    qint64 units;
+    int scale;
+    const char* locale;
+    const char* currency;  // UTF-8; the currency sign followed by a no-break space under Brazil
+    const char* plain;
+};
+
+class ExactDecimal : public testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactDecimal, IsWrittenFromItsDigits) {
+    const ExactCase& c = GetParam();
+    const QLocale locale(QString::fromLatin1(c.locale));
+    EXPECT_EQ(db::formatExactCurrency(c.units, c.scale, locale).toStdString(), c.currency);
+    EXPECT_EQ(db::formatExactDecimal(c.units, c.scale, -1, locale).toStdString(), c.plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExactDecimal,
+                         testing::Values(
+                             // A binary double holds 2,67499...: it gave 2,67 on screen and 2,68 on paper.
+                             ExactCase{"HalfRoundsUp", 26750, 4, "pt_BR", "R$\u00a02,68", "2,675"},
+                             ExactCase{"JustBelowHalfRoundsDown", 26749, 4, "pt_BR", "R$\u00a02,67", "2,6749"},
+                             // The locale's own layout of a negative amount, around the exact digits.
+                             ExactCase{"HalfAwayFromZeroWhenNegative", -26750, 4, "pt_BR", "R$\u00a0-2,68", "-2,675"},
+                             ExactCase{"NegativeRoundingToZeroHasNoSign", -49, 4, "pt_BR", "R$\u00a00,00", "-0,0049"},
+                             ExactCase{"CarryIntoTheThousands", 9999999950, 4, "pt_BR", "R$\u00a01.000.000,00",
+                                       "999999,995"},
+                             ExactCase{"TwoPlacesKept", 123450, 2, "pt_BR", "R$\u00a01.234,50", "1234,5"},
+                             ExactCase{"WholeNumber", 15, 0, "pt_BR", "R$\u00a015,00", "15"},
+                             // The largest a NUMERIC(18,4) holds, beyond what a double carries exactly.
+                             ExactCase{"LargestNumeric", 9223372036854775807LL, 4, "pt_BR",
+                                       "R$\u00a0922.337.203.685.477,58", "922337203685477,5807"},
+                             ExactCase{"SmallestNumeric", -9223372036854775807LL - 1, 4, "pt_BR",
+                                       "R$\u00a0-922.337.203.685.477,58", "-922337203685477,5808"},
+                             ExactCase{"UsLayout", -26750, 4, "en_US", "($2.68)", "-2.675"}),
+                         CaseName());
+
+TEST(ExactDecimal, ABinaryDoubleStandsForTheDecimalItWasWrittenAs) {
+    EXPECT_EQ(db::shortestDecimal(2.675), std::make_pair(qint64{2675}, 3));
+    EXPECT_EQ(db::shortestDecimal(-0.1), std::make_pair(qint64{-1}, 1));
+    EXPECT_EQ(db::shortestDecimal(1e30), std::nullopt);
+}
+
 TEST(ConversionMessages, QuoteTheOffendingText) {
     EXPECT_EQ(db::invalidIntegerMessage(QStringLiteral("abc")), QStringLiteral("'abc' is not a valid integer value"));
     EXPECT_EQ(db::invalidFloatMessage(QStringLiteral("2.5")),

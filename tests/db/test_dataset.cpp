@@ -106,6 +106,30 @@ TEST_F(DataSetTest, ReadsTypedValuesTrimsCharAndKeepsAccents) {
     EXPECT_TRUE(set.displayText(0, set.fieldIndex("SALDO")).contains(QStringLiteral("1.234,57")));
 }
 
+// Amounts on screen as printed documents give them: rounded on the exact decimal, not on a binary double.
+TEST_F(DataSetTest, DecimalsShowFromTheirExactDigits) {
+    db::DataSet set(tr_);
+    set.setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    set.setSql(
+        QStringLiteral("select cast(2.675 as numeric(18,4)) as preco, cast(2.675 as numeric(18,4)) as qtd, "
+                       "cast(2.675 as double precision) as taxa, cast(-1234.565 as numeric(9,3)) as saldo "
+                       "from rdb$database"));
+    for (const char* money : {"PRECO", "TAXA", "SALDO"}) {
+        db::FieldOptions o;
+        o.format = db::DisplayFormat::Currency;
+        set.declareField(QString::fromLatin1(money), o);
+    }
+    set.open();
+    EXPECT_EQ(set.displayText(0, set.fieldIndex("PRECO")).toStdString(),
+              "R$\u00a0"
+              "2,68");
+    EXPECT_EQ(set.displayText(0, set.fieldIndex("QTD")).toStdString(), "2,675");
+    EXPECT_EQ(set.displayText(0, set.fieldIndex("TAXA")).toStdString(),
+              "R$\u00a0"
+              "2,68");
+    EXPECT_EQ(set.displayText(0, set.fieldIndex("SALDO")).toStdString(), "R$\u00a0-1.234,57");
+}
+
 TEST_F(DataSetTest, ContainingFindsAccentedNamesInEitherCase) {
     db::DataSet set(tr_);
     set.setSql(QStringLiteral("select id from cli where nome containing :p"));

@@ -3,9 +3,10 @@
 #include "report/pdfoutput.h"
 #include "report/report.h"
 #include "report/ui/pageview.h"
+#include "report/ui/pdfdialog.h"
 #include "report/ui/reportui.h"
 
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,7 +31,8 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent)
       pages_(report.preparedPages()),
       printer_(report.printOptions().printer),
       documentName_(report.documentName()),
-      fileBaseName_(QFileInfo(report.fileName()).completeBaseName()),
+      fileTitle_(report.fileTitle()),
+      missingFile_(report.missingFile()),
       silent_(report.silent()) {
     setWindowTitle(QStringLiteral("Visualização"));
     setAccessibleName(QStringLiteral("Visualização"));
@@ -44,8 +46,8 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent)
         bar->addWidget(b);
         return b;
     };
-    QToolButton* print = add(QStringLiteral("Imprimir"), QStringLiteral("Imprimir (Ctrl+P)"));
-    QToolButton* pdf = add(QStringLiteral("Salvar PDF"), QStringLiteral("Salvar como PDF"));
+    QToolButton* print = print_ = add(QStringLiteral("Imprimir"), QStringLiteral("Imprimir (Ctrl+P)"));
+    QToolButton* pdf = pdf_ = add(QStringLiteral("Salvar PDF"), QStringLiteral("Salvar como PDF"));
     bar->addSpacing(12);
     QToolButton* zoomOut = add(QStringLiteral("−"), QStringLiteral("Reduzir"));
     zoomOut->setAccessibleName(QStringLiteral("Reduzir"));
@@ -93,10 +95,22 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent)
     status_->setText(QStringLiteral("Avisos: ") + notes.join(QStringLiteral("; ")));
     status_->setToolTip(notes.join(QLatin1Char('\n')));
     status_->setVisible(!notes.isEmpty());
+    // A template that is not there leaves nothing to show: the operator learns which file, and where.
+    notice_ = new QLabel(this);
+    notice_->setAccessibleName(QStringLiteral("Aviso"));
+    notice_->setWordWrap(true);
+    notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (!missingFile_.isEmpty()) {
+        const QFileInfo file(missingFile_);
+        notice_->setText(QStringLiteral("O modelo \u201c%1\u201d não foi encontrado na pasta %2.")
+                             .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
+    }
+    notice_->setVisible(!notice_->text().isEmpty());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(bar);
+    layout->addWidget(notice_);
     layout->addWidget(scroll_, 1);
     layout->addWidget(status_);
 
@@ -181,9 +195,12 @@ void PreviewWindow::updateControls() {
     previous_->setEnabled(current_ > 0);
     next_->setEnabled(current_ + 1 < count);
     last_->setEnabled(current_ + 1 < count);
+    print_->setEnabled(count > 0);
+    pdf_->setEnabled(count > 0);
 }
 
 void PreviewWindow::print() {
+    if (pageCount() == 0) return;
     // A print started here is the engine's own: always through the print dialog, errors in a message box.
     try {
         printPagesWithDialog(pages_, printer_, documentName_, this);
@@ -193,10 +210,8 @@ void PreviewWindow::print() {
 }
 
 void PreviewWindow::saveAsPdf() {
-    QString suggestion = fileBaseName_;
-    if (suggestion.isEmpty()) suggestion = QStringLiteral("relatorio");
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Salvar PDF"), suggestion + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
+    if (pageCount() == 0) return;
+    const QString path = askPdfPath(fileTitle_, this);
     if (!path.isEmpty()) savePdfTo(path);
 }
 

@@ -54,13 +54,17 @@ private:
     PreparedPages pages_;
     QString printer_;
     QString documentName_;
-    QString fileBaseName_;
+    QString fileTitle_;
+    QString missingFile_;
     bool silent_ = false;
     PageView* view_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLabel* pageLabel_ = nullptr;
     QLabel* zoomLabel_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* notice_ = nullptr;  // why there is nothing to show
+    QToolButton* print_ = nullptr;
+    QToolButton* pdf_ = nullptr;
     QToolButton* first_ = nullptr;
     QToolButton* previous_ = nullptr;
     QToolButton* next_ = nullptr;
