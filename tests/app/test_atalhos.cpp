@@ -23,7 +23,10 @@ namespace {
 // Previews and prints are only counted.
 struct Saida : printing::SaidaRelatorio {
     void visualizar(report::Report&) override { ++visualizados; }
-    void imprimir(report::Report&) override { ++impressos; }
+    printing::Envio imprimir(report::Report&) override {
+        ++impressos;
+        return {};
+    }
     int visualizados = 0;
     int impressos = 0;
 };
