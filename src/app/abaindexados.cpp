@@ -6,6 +6,7 @@
 #include "app/progressoindexacao.h"
 #include "app/prompts.h"
 #include "app/radiogroup.h"
+#include "app/registroindices.h"
 #include "app/tfprincipal.h"
 #include "browser/coresgrade.h"
 #include "browser/pinturasuspensa.h"
@@ -28,9 +29,11 @@ void TfPrincipal::SpeedButton5Click() {
         // The grid follows the walk but paints once, after the list is reopened.
         const browser::PinturaSuspensa suspensa(*DBGrid1);
         ProgressoIndexacao progresso(this, esperaProgresso_);
-        resultado =
-            indexing::indexar({FDConnection1, tr, *qryNfSaidaGrade, *FDQuery1}, *descricao, RadioGroup2->itemIndex(),
-                              [&progresso](int atual, int total) { progresso.avancar(atual, total); });
+        resultado = criarIndiceRegistrado(*descricao, [&] {
+            return indexing::indexar({FDConnection1, tr, *qryNfSaidaGrade, *FDQuery1}, *descricao,
+                                     RadioGroup2->itemIndex(),
+                                     [&progresso](int atual, int total) { progresso.avancar(atual, total); });
+        });
     }
     if (resultado.fim == indexing::FimIndexacao::NadaMarcado) {
         prompts_->message(Icon::Error, QStringLiteral("Nenhum ítem marcado para indexar."));
@@ -48,7 +51,7 @@ void TfPrincipal::SpeedButton8Click() {
 void TfPrincipal::SpeedButton7Click() {
     if (FDQuery1->isEmpty()) return;
     if (!prompts_->question(Icon::Warning, QStringLiteral("Remover pedido indexado?"))) return;
-    indexing::apagarIndice(FDConnection1, tr, *FDQuery1, *FDQuery2);
+    apagarIndiceRegistrado(*FDQuery1, [this] { indexing::apagarIndice(FDConnection1, tr, *FDQuery1, *FDQuery2); });
 }
 
 void TfPrincipal::TabSheet2Show() {

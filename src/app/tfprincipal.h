@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/localconfig.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 
@@ -74,13 +75,20 @@ public:
         printing::SaidaRelatorio* saida = nullptr;
         // How long "Indexar" runs before its progress notice appears.
         std::chrono::milliseconds esperaProgresso{500};
+        // The settings file and where it was looked for; an empty file: norvo.ini in the program's folder.
+        LocalConfig config;
+        // How long each connection may wait at start for a server that does not answer, in seconds.
+        int tempoConexao = kTempoConexaoPadrao;
     };
+    static constexpr int kTempoConexaoPadrao = 10;
 
     explicit TfPrincipal(QWidget* parent = nullptr);
     explicit TfPrincipal(const Opcoes& opcoes, QWidget* parent = nullptr);
     ~TfPrincipal() override;
 
     const QString& pastaPrograma() const { return pastaPrograma_; }
+    const QString& arquivoIni() const { return config_.arquivo; }
+    const QString& pastaRel() const { return pastaRel_; }
     Prompts& prompts() const { return *prompts_; }
     // What each connection was last given at start-up (the password never leaves the program).
     const db::ConnectionParams& parametrosBanco() const { return parametrosBanco_; }
@@ -134,6 +142,9 @@ public:
     void DBGrid4CellClick(const QModelIndex& index);
 
     void Configuraes1Click();
+    void Sobre1Click();
+    // The version and the places support asks for: the settings file, the templates and the log.
+    QString textoSobre() const;
 
     // Tabs.
     void TabSheet1Show();
@@ -196,6 +207,7 @@ public:
     // Menus.
     QMenu* Arquivo1 = nullptr;
     QAction* Configuraes1 = nullptr;
+    QAction* Sobre1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* Marcar1 = nullptr;
     QAction* Desmarcar1 = nullptr;
@@ -276,6 +288,8 @@ private:
     std::unique_ptr<printing::Impressao> impressao_;
     QString pastaPrograma_;
     QString pastaRel_;
+    LocalConfig config_;
+    int tempoConexao_;
     std::unique_ptr<Prompts> promptsProprios_;
     Prompts* prompts_ = nullptr;
     db::ConnectionParams parametrosBanco_;
