@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "app/versao.h"
@@ -16,8 +17,9 @@ bool existe(const QString& caminho) {
     return QFileInfo(caminho).isFile();
 }
 
+// Asked as the program runs (its effective user and rights), not as whoever started it.
 bool podeEscrever(const QString& pasta) {
-    return ::access(QFile::encodeName(pasta).constData(), W_OK) == 0;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(pasta).constData(), W_OK, AT_EACCESS) == 0;
 }
 
 QString arquivoEm(const QString& pasta) {

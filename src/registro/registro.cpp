@@ -58,8 +58,12 @@ QString citar(const QString& valor) {
                 s += QStringLiteral("\\t");
                 break;
             default:
-                // Any other control character would still break the one-line rule: drop it.
-                if (c.category() != QChar::Other_Control) s += c;
+                // Any other control character would still break the one-line rule.
+                if (c.category() == QChar::Other_Control) {
+                    s += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+                } else {
+                    s += c;
+                }
         }
     }
     return s + u'"';
@@ -77,6 +81,15 @@ bool lerValor(const QString& linha, qsizetype& i, QString& valor) {
             }
             if (c == u'\\' && i + 1 < linha.size()) {
                 const QChar e = linha.at(++i);
+                bool hex = false;
+                if (e == u'u' && i + 4 < linha.size()) {
+                    const ushort codigo = linha.mid(i + 1, 4).toUShort(&hex, 16);
+                    if (hex) {
+                        valor += QChar(codigo);
+                        i += 4;
+                        continue;
+                    }
+                }
                 valor += e == u'n' ? QChar(u'\n') : e == u'r' ? QChar(u'\r') : e == u't' ? QChar(u'\t') : e;
             } else {
                 valor += c;

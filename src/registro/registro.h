@@ -10,7 +10,8 @@
 // the shop to read. A line reads
 //     2026-03-15T10:42:07.311-03:00 inicio versao=0.1 ini=/home/loja/.config/vestrel/norvo.ini usuario=SYSDBA
 // and is read back as fields: the date and time, the kind of event, then key=value pairs in the order
-// written (a value with blanks, quotes, '=' or line breaks stands in double quotes, with \" \\ \n \r \t).
+// written (a value with blanks, quotes, '=' or line breaks stands in double quotes, with \" \\ \n \r \t,
+// and \uXXXX for any other control character).
 // Nothing that is written here may carry the database password.
 namespace registro {
 

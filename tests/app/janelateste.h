@@ -41,5 +41,9 @@ protected:
     printing::SaidaRelatorio* saida_ = nullptr;
     // How long "Indexar" runs before its progress notice appears.
     std::chrono::milliseconds esperaProgresso_{500};
+    // The settings file and where it was looked for (empty: norvo.ini in the test's program folder), and
+    // how long a connection waits for a silent server.
+    app::LocalConfig config_;
+    int tempoConexao_ = app::TfPrincipal::kTempoConexaoPadrao;
     std::unique_ptr<app::TfPrincipal> janela_;
 };
