@@ -186,7 +186,9 @@ int main(int argc, char* argv[]) {
         parser.isSet(tempo) ? parser.value(tempo) : qEnvironmentVariable("VESTREL_CONNECT_TIMEOUT");
     const std::optional<int> tempoConexao = lerTempoConexao(textoTempo);
     if (!tempoConexao) {
-        std::fprintf(stderr, "vestrel: tempo de conexão inválido: '%s' (use um número inteiro de segundos, de 1 a 3600)\n",
+        std::fprintf(stderr,
+                     "vestrel: tempo de conexão inválido: '%s' (use um número inteiro de segundos, de 1 a 3600)\n"
+                     "Use 'vestrel --help' para ver as opções.\n",
                      textoTempo.toLocal8Bit().constData());
         return 2;
     }

@@ -65,7 +65,8 @@ void registrarInicio(const TentativaConexao& t) {
                       {QStringLiteral("ini"), t.arquivoIni},
                       {QStringLiteral("ini_encontrado"), t.iniEncontrado ? QStringLiteral("sim") : QStringLiteral("nao")},
                       {QStringLiteral("banco"), t.database},
-                      {QStringLiteral("usuario"), t.usuario}});
+                      {QStringLiteral("usuario"), t.usuario},
+                      {QStringLiteral("modelos"), t.pastaModelos}});
 }
 
 }  // namespace app

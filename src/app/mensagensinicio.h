@@ -12,6 +12,7 @@ struct TentativaConexao {
     QStringList locaisProcurados;  // where the settings file was looked for
     QString database;              // the `Database` key as written
     QString usuario;
+    QString pastaModelos;  // where the report templates are read from
 };
 
 // The small notice shown while the connections attach: "Conectando a <servidor>…", or the database
@@ -22,7 +23,7 @@ QString textoConectando(const QString& database);
 // the server), what to check, and the client's own text below.
 QString mensagemFalhaConexao(const TentativaConexao& tentativa, const QString& textoCliente);
 
-// The log's record of a start: the version, the settings file, the database and the user.
+// The log's record of a start: the version, the settings file, the database, the user and the templates.
 void registrarInicio(const TentativaConexao& tentativa);
 
 }  // namespace app
