@@ -1,9 +1,9 @@
 #include "app/localconfig.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <fcntl.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFileInfo>
 
 #include "app/versao.h"
 

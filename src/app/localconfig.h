@@ -23,8 +23,9 @@ struct LocalConfig {
 
 // The file named by --config, else by VESTREL_CONFIG, used even when it is missing so that the error
 // names it; else norvo.ini beside the binary when it is there (a program installed in Norvo's folder),
-// then in the user's configuration folder, then in the system's. When no place holds one, the program's folder keeps it if that folder may be written (the
-// first saved setting creates it there, as in Norvo's folder), else the user's configuration folder.
+// then in the user's configuration folder, then in the system's. When no place holds one, the program's folder keeps it
+// if that folder may be written (the first saved setting creates it there, as in Norvo's folder), else the user's
+// configuration folder.
 LocalConfig localizarConfig(const AmbienteConfig& ambiente);
 
 // The environment this process runs in: $XDG_CONFIG_HOME (or ~/.config), /etc, VESTREL_CONFIG.

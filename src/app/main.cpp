@@ -75,7 +75,8 @@ QString ajuda(const QList<Opcao>& opcoes) {
 QString erroDeOpcao(const QCommandLineParser& parser) {
     if (!parser.unknownOptionNames().isEmpty()) {
         const QString nome = parser.unknownOptionNames().first();
-        return QStringLiteral("opção desconhecida: %1%2").arg(nome.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), nome);
+        return QStringLiteral("opção desconhecida: %1%2")
+            .arg(nome.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), nome);
     }
     static const QRegularExpression entreAspas(QStringLiteral("'([^']*)'"));
     const QRegularExpressionMatch m = entreAspas.match(parser.errorText());

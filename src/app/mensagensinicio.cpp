@@ -60,13 +60,13 @@ QString mensagemFalhaConexao(const TentativaConexao& t, const QString& textoClie
 }
 
 void registrarInicio(const TentativaConexao& t) {
-    registro::evento(QStringLiteral("inicio"),
-                     {{QStringLiteral("versao"), QString::fromUtf8(kVersao)},
-                      {QStringLiteral("ini"), t.arquivoIni},
-                      {QStringLiteral("ini_encontrado"), t.iniEncontrado ? QStringLiteral("sim") : QStringLiteral("nao")},
-                      {QStringLiteral("banco"), t.database},
-                      {QStringLiteral("usuario"), t.usuario},
-                      {QStringLiteral("modelos"), t.pastaModelos}});
+    registro::evento(QStringLiteral("inicio"), {{QStringLiteral("versao"), QString::fromUtf8(kVersao)},
+                                                {QStringLiteral("ini"), t.arquivoIni},
+                                                {QStringLiteral("ini_encontrado"),
+                                                 t.iniEncontrado ? QStringLiteral("sim") : QStringLiteral("nao")},
+                                                {QStringLiteral("banco"), t.database},
+                                                {QStringLiteral("usuario"), t.usuario},
+                                                {QStringLiteral("modelos"), t.pastaModelos}});
 }
 
 }  // namespace app

@@ -267,8 +267,8 @@ void TfPrincipal::FormCreate() {
         const QString database = ini->readString(kSecaoBanco, QStringLiteral("Database"), QString());
         const QString usuario = ini->readString(kSecaoBanco, QStringLiteral("User"), QString::fromUtf8(kUsuarioPadrao));
         const QString senha = ini->readString(kSecaoBanco, QStringLiteral("Password"), QString::fromUtf8(kSenhaPadrao));
-        const TentativaConexao tentativa{config_.arquivo, QFileInfo(config_.arquivo).isFile(), config_.procurados,
-                                         database, usuario, pastaRel_};
+        const TentativaConexao tentativa{
+            config_.arquivo, QFileInfo(config_.arquivo).isFile(), config_.procurados, database, usuario, pastaRel_};
         registrarInicio(tentativa);
         {
             // A server may keep the attach waiting up to the time limit: say what for. A database on

@@ -25,8 +25,7 @@ const QString kNomeArquivo = QStringLiteral("vestrel.log");
 // Kinds and keys are single words, so a line splits on blanks before its values.
 QString palavra(const QString& texto) {
     QString s;
-    for (const QChar c : texto)
-        s += (c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.') ? c : QChar(u'_');
+    for (const QChar c : texto) s += (c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.') ? c : QChar(u'_');
     return s.isEmpty() ? QStringLiteral("_") : s;
 }
 

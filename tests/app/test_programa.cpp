@@ -47,7 +47,8 @@ protected:
         p.setProcessEnvironment(ambiente);
         p.start(programa(), argumentos);
         EXPECT_TRUE(p.waitForFinished(120000)) << "vestrel did not end";
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
 
     void escrever(const QString& caminho, const QByteArray& conteudo) {
@@ -152,16 +153,14 @@ TEST_F(Programa, WithoutASettingsFileTheErrorNamesEveryPathTried) {
     const Execucao e = rodar({QStringLiteral("--screenshot"), raiz_.filePath(QStringLiteral("janela.png"))});
     EXPECT_EQ(e.codigo, 0);
     const QStringList linhas = e.erros.split(u'\n');
-    const int titulo = linhas.indexOf(
-        QStringLiteral("vestrel: Não foi possível conectar ao banco de dados."));
+    const int titulo = linhas.indexOf(QStringLiteral("vestrel: Não foi possível conectar ao banco de dados."));
     ASSERT_GE(titulo, 0) << e.erros.toStdString();
     const int locais =
         linhas.indexOf(QStringLiteral("Arquivo de configuração norvo.ini não encontrado. Locais procurados:"));
     ASSERT_GT(locais, titulo) << e.erros.toStdString();
     EXPECT_EQ(linhas.mid(locais + 1, 3),
               (QStringList{QStringLiteral("    ") + raiz_.filePath(QStringLiteral("bin/norvo.ini")),
-                           QStringLiteral("    ") + configUsuario(),
-                           QStringLiteral("    /etc/vestrel/norvo.ini")}));
+                           QStringLiteral("    ") + configUsuario(), QStringLiteral("    /etc/vestrel/norvo.ini")}));
     EXPECT_EQ(inicio().valor(QStringLiteral("ini_encontrado")), QStringLiteral("nao"));
 }
 

@@ -26,8 +26,8 @@ namespace {
 struct CasoLocal {
     const char* nome;
     bool noPrograma, noUsuario, noSistema, noIndicado;
-    const char* opcao;     // "indicado" names the test's own file; "" none
-    const char* variavel;  // likewise
+    const char* opcao;      // "indicado" names the test's own file; "" none
+    const char* variavel;   // likewise
     const char* escolhido;  // programa, usuario, sistema or indicado
     bool encontrado;
     const char* procurados;  // the places looked at, in order
@@ -81,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLocal{"UserFolder", false, true, true, false, "", "", "usuario", true, "programa usuario"},
         CasoLocal{"SystemFolder", false, false, true, false, "", "", "sistema", true, "programa usuario sistema"},
         CasoLocal{"OptionWinsOverEveryPlace", true, true, true, true, "indicado", "", "indicado", true, "indicado"},
-        CasoLocal{"VariableWinsOverEveryPlace", true, true, false, true, "", "indicado", "indicado", true,
-                  "indicado"},
+        CasoLocal{"VariableWinsOverEveryPlace", true, true, false, true, "", "indicado", "indicado", true, "indicado"},
         CasoLocal{"ANamedFileIsUsedEvenWhenMissing", true, false, false, false, "indicado", "", "indicado", false,
                   "indicado"},
         // Nowhere: the program's folder (writable here) keeps it, as Norvo's folder would.
@@ -99,7 +98,8 @@ TEST_F(LocalDaConfig, NowhereKeepsItInTheUserFolderWhenTheProgramsFolderIsReadOn
     app::LocalConfig local;
     {
         testsupport::PermissionBitsHold comoOperador;
-        local = app::localizarConfig({programa, {}, {}, pasta(QStringLiteral("usuario")), pasta(QStringLiteral("sistema"))});
+        local = app::localizarConfig(
+            {programa, {}, {}, pasta(QStringLiteral("usuario")), pasta(QStringLiteral("sistema"))});
     }
     ::chmod(QFile::encodeName(programa).constData(), 0755);
     EXPECT_EQ(local.arquivo, arquivo(QStringLiteral("usuario")));

@@ -50,9 +50,9 @@ class Instalado : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         prefixo_ = new QTemporaryDir;
-        const Execucao e = rodar(QStringLiteral(VESTREL_CMAKE),
-                                 {QStringLiteral("--install"), QStringLiteral(VESTREL_BUILD_DIR),
-                                  QStringLiteral("--prefix"), prefixo_->path()});
+        const Execucao e =
+            rodar(QStringLiteral(VESTREL_CMAKE), {QStringLiteral("--install"), QStringLiteral(VESTREL_BUILD_DIR),
+                                                  QStringLiteral("--prefix"), prefixo_->path()});
         saidaInstalacao_ = new QString(e.saida);
         instalou_ = e.codigo == 0;
     }
@@ -71,9 +71,10 @@ protected:
 
 TEST_F(Instalado, EveryFileStandsInItsPlace) {
     EXPECT_TRUE(QFileInfo(em(QStringLiteral("bin/vestrel"))).isExecutable());
-    for (const QString& arquivo : {QStringLiteral("share/applications/%1.desktop"), QStringLiteral("share/metainfo/%1.metainfo.xml"),
-                                   QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg"),
-                                   QStringLiteral("share/icons/hicolor/48x48/apps/%1.png")})
+    for (const QString& arquivo :
+         {QStringLiteral("share/applications/%1.desktop"), QStringLiteral("share/metainfo/%1.metainfo.xml"),
+          QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg"),
+          QStringLiteral("share/icons/hicolor/48x48/apps/%1.png")})
         EXPECT_TRUE(QFileInfo(em(arquivo.arg(kId))).isFile()) << arquivo.arg(kId).toStdString();
     EXPECT_EQ(tamanhoPng(em(QStringLiteral("share/icons/hicolor/48x48/apps/%1.png").arg(kId))), QSize(48, 48));
 
@@ -103,23 +104,25 @@ TEST_F(Instalado, TheDesktopEntryPassesDesktopFileValidateAndReadsInPortuguese) 
     QFile f(entrada);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList linhas = QString::fromUtf8(f.readAll()).split(u'\n');
-    for (const QString& linha : {QStringLiteral("Name=Vestrel"), QStringLiteral("GenericName=Impressão de documentos de venda"),
-                                 QStringLiteral("Comment=Lista, visualiza e imprime os documentos de venda do Norvo"),
-                                 QStringLiteral("Categories=Office;"), QStringLiteral("Exec=vestrel"),
-                                 QStringLiteral("Icon=") + kId})
+    for (const QString& linha :
+         {QStringLiteral("Name=Vestrel"), QStringLiteral("GenericName=Impressão de documentos de venda"),
+          QStringLiteral("Comment=Lista, visualiza e imprime os documentos de venda do Norvo"),
+          QStringLiteral("Categories=Office;"), QStringLiteral("Exec=vestrel"), QStringLiteral("Icon=") + kId})
         EXPECT_TRUE(linhas.contains(linha)) << linha.toStdString();
 }
 
 TEST_F(Instalado, TheMetadataPassesAppstreamcliValidateAndNamesThisVersion) {
     const QString metadados = em(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kId));
-    const Execucao e = rodar(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metadados});
+    const Execucao e =
+        rodar(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metadados});
     EXPECT_EQ(e.codigo, 0) << e.saida.toStdString();
 
     QFile f(metadados);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString xml = QString::fromUtf8(f.readAll());
     // The newest release listed is the version being installed.
-    const QRegularExpressionMatch primeira = QRegularExpression(QStringLiteral("<release version=\"([^\"]+)\"")).match(xml);
+    const QRegularExpressionMatch primeira =
+        QRegularExpression(QStringLiteral("<release version=\"([^\"]+)\"")).match(xml);
     ASSERT_TRUE(primeira.hasMatch());
     EXPECT_EQ(primeira.captured(1), QStringLiteral(VESTREL_VERSAO));
     EXPECT_TRUE(xml.contains(QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>").arg(kId)));
@@ -146,7 +149,8 @@ TEST_F(Instalado, TheInstalledProgramReadsItsTemplatesFromTheDataFolder) {
                              {QStringLiteral("--screenshot"), casa.filePath(QStringLiteral("janela.png"))}, ambiente);
     EXPECT_EQ(e.codigo, 0) << e.saida.toStdString();
     // No message box: the window's messages go to standard error in this mode.
-    const QStringList mensagens = e.saida.split(u'\n').filter(QRegularExpression(QStringLiteral("^vestrel: (?!saved a picture)")));
+    const QStringList mensagens =
+        e.saida.split(u'\n').filter(QRegularExpression(QStringLiteral("^vestrel: (?!saved a picture)")));
     EXPECT_TRUE(mensagens.isEmpty()) << e.saida.toStdString();
 
     const QList<registro::Registro> registros =
@@ -166,7 +170,8 @@ protected:
         QProcess p;
         p.setWorkingDirectory(QStringLiteral(VESTREL_BUILD_DIR));
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(VESTREL_CPACK), {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), saida_->path()});
+        p.start(QStringLiteral(VESTREL_CPACK),
+                {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), saida_->path()});
         p.waitForFinished(300000);
         log_ = new QString(QString::fromUtf8(p.readAll()));
         const QStringList debs = QDir(saida_->path()).entryList({QStringLiteral("vestrel_*.deb")}, QDir::Files);

@@ -58,8 +58,10 @@ class ValorDoRegistro : public testing::TestWithParam<CasoValor> {};
 // Whatever a value holds, the record stays one line and reads back as written.
 TEST_P(ValorDoRegistro, StaysOnOneLineAndReadsBackUnchanged) {
     const QString valor = QString::fromUtf8(GetParam().valor);
-    const registro::Registro escrito{QDateTime::currentDateTime().toOffsetFromUtc(-3 * 3600), QStringLiteral("erro"),
-                                     {{QStringLiteral("texto"), valor}, {QStringLiteral("depois"), QStringLiteral("x")}}};
+    const registro::Registro escrito{
+        QDateTime::currentDateTime().toOffsetFromUtc(-3 * 3600),
+        QStringLiteral("erro"),
+        {{QStringLiteral("texto"), valor}, {QStringLiteral("depois"), QStringLiteral("x")}}};
     const QString linha = registro::formatar(escrito);
     EXPECT_FALSE(linha.contains(u'\n'));
     EXPECT_FALSE(linha.contains(u'\r'));
@@ -80,8 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CasoValor>& caso) { return std::string(caso.param.nome); });
 
 TEST(LinhaDoRegistro, ALineThatIsNoRecordGivesNothing) {
-    for (const char* linha : {"", "texto solto", "2026-03-15T10:42:07.311-03:00", "2026-03-15T10:42:07.311-03:00 erro x",
-                              "2026-03-15T10:42:07.311-03:00 erro texto=\"sem fim"})
+    for (const char* linha :
+         {"", "texto solto", "2026-03-15T10:42:07.311-03:00", "2026-03-15T10:42:07.311-03:00 erro x",
+          "2026-03-15T10:42:07.311-03:00 erro texto=\"sem fim"})
         EXPECT_FALSE(registro::ler(QString::fromUtf8(linha))) << linha;
 }
 
@@ -89,8 +92,8 @@ TEST_F(Registro, AFullFileMovesAsideAndOnlyThreeOldOnesAreKept) {
     registro::abrir(pasta_.filePath(QStringLiteral("log")), 1000);
     const QString texto(80, u'x');
     for (int i = 0; i < 100; ++i)
-        ASSERT_TRUE(registro::evento(QStringLiteral("teste"), {{QStringLiteral("n"), QString::number(i)},
-                                                               {QStringLiteral("texto"), texto}}));
+        ASSERT_TRUE(registro::evento(QStringLiteral("teste"),
+                                     {{QStringLiteral("n"), QString::number(i)}, {QStringLiteral("texto"), texto}}));
 
     const QDir log(pasta_.filePath(QStringLiteral("log")));
     EXPECT_EQ(log.entryList(QDir::Files, QDir::Name),
