@@ -1,6 +1,8 @@
 // What a shop's IT person and support meet: where the settings file is found, a start against a server
 // that never answers, the log of starts, errors and indexes, and "Sobre".
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -119,6 +121,19 @@ TEST(PastaDosModelos, RelBesideTheBinaryElseTheInstalledDataFolder) {
     EXPECT_EQ(app::pastaModelos(bin), QDir(bin).filePath(QStringLiteral("rel")));
 }
 
+// Records the text of every connection notice shown, as it shows.
+class Avisos : public QObject {
+public:
+    Avisos() { qApp->installEventFilter(this); }
+    ~Avisos() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show && objeto->objectName() == QLatin1String("AvisoConexao"))
+            if (const auto* lbl = objeto->findChild<QLabel*>()) textos.append(lbl->text());
+        return false;
+    }
+    QStringList textos;
+};
+
 // The window with its log in a folder of the test's own.
 class Suporte : public JanelaTeste {
 protected:
@@ -141,8 +156,11 @@ protected:
 
 TEST_F(Suporte, AStartIsLoggedWithVersionSettingsFileDatabaseAndUserButNoPassword) {
     escreverIni("[FB]\r\nDatabase=" + banco_.toUtf8() + "\r\nUser=SYSDBA\r\nPassword=senha-da-loja\r\n");
-    abrir();
+    Avisos avisos;
+    app::TfPrincipal& w = abrir();
     ASSERT_TRUE(prompts_.entries().isEmpty()) << prompts_.messages().join(u'\n').toStdString();
+    // A database on this machine opens at once: no notice.
+    EXPECT_TRUE(avisos.textos.isEmpty());
 
     const QList<registro::Registro> inicios = registros(QStringLiteral("inicio"));
     ASSERT_EQ(inicios.size(), 1);
@@ -151,6 +169,7 @@ TEST_F(Suporte, AStartIsLoggedWithVersionSettingsFileDatabaseAndUserButNoPasswor
     EXPECT_EQ(inicios[0].valor(QStringLiteral("ini_encontrado")), QStringLiteral("sim"));
     EXPECT_EQ(inicios[0].valor(QStringLiteral("banco")), banco_);
     EXPECT_EQ(inicios[0].valor(QStringLiteral("usuario")), QStringLiteral("SYSDBA"));
+    EXPECT_EQ(inicios[0].valor(QStringLiteral("modelos")), w.pastaRel());
     EXPECT_TRUE(registros(QStringLiteral("erro")).isEmpty());
     EXPECT_FALSE(logInteiro().contains("senha-da-loja"));
 }
@@ -164,9 +183,14 @@ TEST_F(Suporte, AServerThatNeverAnswersEndsTheStartWithAMessageNamingWhatWasTrie
     escreverIni("[FB]\r\nDatabase=" + database.toUtf8() + "\r\nUser=LOJA\r\nPassword=senha-da-loja\r\n");
     tempoConexao_ = 1;
 
+    Avisos avisos;
     testsupport::Watchdog vigia(kPaciencia, [&] { servidor.fechar(); });
     app::TfPrincipal& w = abrir();
     EXPECT_FALSE(vigia.stop()) << "the start waited for the client's default time limit";
+    // While it waited, the operator saw what for; the notice is gone once the window opens.
+    EXPECT_EQ(avisos.textos, QStringList{QStringLiteral("Conectando a 127.0.0.1, porta %1…").arg(servidor.port())});
+    for (QWidget* janela : QApplication::topLevelWidgets())
+        EXPECT_FALSE(janela->objectName() == QLatin1String("AvisoConexao") && janela->isVisible());
 
     ASSERT_EQ(prompts_.entries().size(), 1) << prompts_.messages().join(u'\n').toStdString();
     EXPECT_EQ(prompts_.entries().first().icon, app::Icon::Error);
