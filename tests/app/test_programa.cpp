@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "app/credenciaispadrao.h"
 #include "app/versao.h"
 #include "registro/registro.h"
 #include "testdatabase.h"
@@ -90,6 +91,8 @@ TEST_F(Programa, HelpIsInPortugueseAndListsEveryOption) {
     for (const char* ingles : {"Usage", "Options", "Displays", "Show this help"})
         EXPECT_FALSE(e.saida.contains(QString::fromLatin1(ingles))) << ingles;
     for (const QString& linha : e.saida.split(u'\n')) EXPECT_LE(linha.size(), 79) << linha.toStdString();
+    // Compared without printing it.
+    EXPECT_FALSE(e.saida.contains(QString::fromUtf8(app::kSenhaPadrao)));
     EXPECT_EQ(rodar({QStringLiteral("-h")}).saida, e.saida);
 }
 
@@ -162,6 +165,13 @@ TEST_F(Programa, WithoutASettingsFileTheErrorNamesEveryPathTried) {
               (QStringList{QStringLiteral("    ") + raiz_.filePath(QStringLiteral("bin/norvo.ini")),
                            QStringLiteral("    ") + configUsuario(), QStringLiteral("    /etc/vestrel/norvo.ini")}));
     EXPECT_EQ(inicio().valor(QStringLiteral("ini_encontrado")), QStringLiteral("nao"));
+    // The compiled-in password went to the connection, and nowhere else.
+    QFile log(logArquivo());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray senha = QByteArray(app::kSenhaPadrao);
+    EXPECT_FALSE(log.readAll().contains(senha));
+    EXPECT_FALSE(e.erros.toUtf8().contains(senha));
+    EXPECT_FALSE(e.saida.toUtf8().contains(senha));
 }
 
 }  // namespace
