@@ -15,6 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth zbar-tools
   cups-daemon
+  desktop-file-utils appstream dpkg-dev
 )
 
 install_missing() {

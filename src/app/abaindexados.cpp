@@ -7,6 +7,8 @@
 #include "app/progressoindexacao.h"
 #include "app/prompts.h"
 #include "app/radiogroup.h"
+#include "app/registroindices.h"
+#include "app/registroindices.h"
 #include "app/tfprincipal.h"
 #include "browser/coresgrade.h"
 #include "browser/pinturasuspensa.h"
@@ -45,8 +47,10 @@ void TfPrincipal::SpeedButton5Click() {
         // The grid follows the walk but paints once, after the list is reopened.
         const browser::PinturaSuspensa suspensa(*DBGrid1);
         ProgressoIndexacao progresso(this, esperaProgresso_);
-        resultado = indexing::indexar({FDConnection1, *qryNfSaidaGrade, *FDQuery1}, *descricao, filtro,
-                                      [&progresso](int atual, int total) { progresso.avancar(atual, total); });
+        resultado = criarIndiceRegistrado(*descricao, [&] {
+            return indexing::indexar({FDConnection1, *qryNfSaidaGrade, *FDQuery1}, *descricao, filtro,
+                                     [&progresso](int atual, int total) { progresso.avancar(atual, total); });
+        });
     } catch (const indexing::FalhaIndexacao& f) {
         prompts_->message(
             Icon::Error,
@@ -95,7 +99,7 @@ void TfPrincipal::SpeedButton7Click() {
     if (!prompts_->question(Icon::Warning, QStringLiteral("Remover pedido indexado?"))) return;
     const qint64 indice = indexing::indiceAtual(*FDQuery1);
     try {
-        indexing::apagarIndice(FDConnection1, *FDQuery1, *FDQuery2);
+        apagarIndiceRegistrado(*FDQuery1, [this] { indexing::apagarIndice(FDConnection1, *FDQuery1, *FDQuery2); });
     } catch (const db::RefreshError& e) {
         prompts_->message(Icon::Error,
                           mensagemFalhaBanco(e, QStringLiteral("O índice %1 foi apagado, mas as listas não puderam "

@@ -350,6 +350,8 @@ void TfPrincipal::criarMenus() {
                       QStringLiteral("Ferramentas"));
     Configuraes1 = Arquivo1->addAction(QStringLiteral("Configurações"));
     Configuraes1->setObjectName(QStringLiteral("Configuraes1"));
+    Sobre1 = Arquivo1->addAction(QStringLiteral("Sobre"));
+    Sobre1->setObjectName(QStringLiteral("Sobre1"));
 
     PopupMenu1 = nomear(new QMenu(DBGrid1), QStringLiteral("PopupMenu1"));
     const auto item = [this](const QString& nome, const QString& legenda) {

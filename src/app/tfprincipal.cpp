@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -18,13 +19,16 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <optional>
 
+#include "app/avisoconexao.h"
 #include "app/chavesconfig.h"
 #include "app/credenciaispadrao.h"
 #include "app/errorguard.h"
 #include "app/filtroindexado.h"
 #include "app/keypreview.h"
 #include "app/lugarjanela.h"
+#include "app/mensagensinicio.h"
 #include "app/qtprompts.h"
 #include "app/radiogroup.h"
 #include "app/saidajanela.h"
@@ -33,7 +37,9 @@
 #include "browser/listadocumentos.h"
 #include "browser/pesquisaconsulta.h"
 #include "browser/pesquisadocumentos.h"
+#include "db/connectionstring.h"
 #include "db/dataset.h"
+#include "db/error.h"
 #include "db/inifile.h"
 #include "indexing/consultasindices.h"
 #include "printing/dadosrelatorio.h"
@@ -49,6 +55,15 @@ namespace {
 constexpr QChar kEsc(27);
 constexpr QChar kEnter(13);
 constexpr QChar kBackspace(8);
+
+// A connection refused at start says what was tried and what to check, above the client's own text.
+void conectar(db::Connection& conexao, const TentativaConexao& tentativa) {
+    try {
+        conexao.connect();
+    } catch (const db::Error& e) {
+        throw db::Error(mensagemFalhaConexao(tentativa, e.text()), e.codes());
+    }
+}
 
 }  // namespace
 
@@ -71,9 +86,15 @@ TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
       trFD(FDConnection1, db::Transaction::Kind::ReadOnly),
       saidaRelatorio_(opcoes.saida),
       pastaPrograma_(opcoes.pastaPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : opcoes.pastaPrograma),
-      pastaRel_(opcoes.pastaRel.isEmpty() ? QDir(pastaPrograma_).filePath(QStringLiteral("rel")) : opcoes.pastaRel),
+      pastaRel_(opcoes.pastaRel.isEmpty() ? pastaModelos(pastaPrograma_) : opcoes.pastaRel),
       lugarJanela_(opcoes.lugarJanela),
+      config_(opcoes.config),
+      tempoConexao_(opcoes.tempoConexao),
       esperaProgresso_(opcoes.esperaProgresso) {
+    if (config_.arquivo.isEmpty()) {
+        config_.arquivo = QDir(pastaPrograma_).filePath(QStringLiteral("norvo.ini"));
+        config_.procurados = QStringList{config_.arquivo};
+    }
     if (opcoes.prompts) {
         prompts_ = opcoes.prompts;
     } else {
@@ -227,6 +248,7 @@ void TfPrincipal::ligarEventos() {
     ligar(SpeedButton8, &QToolButton::clicked, &TfPrincipal::SpeedButton8Click);
     ligar(SpeedButton7, &QToolButton::clicked, &TfPrincipal::SpeedButton7Click);
     ligar(Configuraes1, &QAction::triggered, &TfPrincipal::Configuraes1Click);
+    ligar(Sobre1, &QAction::triggered, &TfPrincipal::Sobre1Click);
 
     ligar(Timer1, &QTimer::timeout, &TfPrincipal::Timer1Timer);
     ligar(TimerPesquisa, &QTimer::timeout, &TfPrincipal::TimerPesquisaTimer);
@@ -259,20 +281,30 @@ void TfPrincipal::FormCreate() {
         new KeyPreview(this, [this](QWidget* receiver, QKeyEvent* event) { return teclaPrevia(receiver, event); });
     // A failure shows one message and skips the rest; whatever was done stays done and the window opens.
     guard(*prompts_, [this] {
-        ini = std::make_unique<db::IniFile>(QDir(pastaPrograma_).filePath(QStringLiteral("norvo.ini")));
+        ini = std::make_unique<db::IniFile>(config_.arquivo);
         const QString database = ini->readString(kSecaoBanco, QStringLiteral("Database"), QString());
         const QString usuario = ini->readString(kSecaoBanco, QStringLiteral("User"), QString::fromUtf8(kUsuarioPadrao));
         const QString senha = ini->readString(kSecaoBanco, QStringLiteral("Password"), QString::fromUtf8(kSenhaPadrao));
+        const TentativaConexao tentativa{
+            config_.arquivo, QFileInfo(config_.arquivo).isFile(), config_.procurados, database, usuario, pastaRel_};
+        registrarInicio(tentativa);
+        {
+            // A server may keep the attach waiting up to the time limit: say what for. A database on
+            // this machine opens at once.
+            std::optional<AvisoConexao> aviso;
+            if (!db::parseConnectionString(database).isLocal()) aviso.emplace(textoConectando(database));
 
-        banco.disconnect();
-        parametrosBanco_ = {database, usuario, senha, QString()};
-        banco.configure(parametrosBanco_);
-        banco.connect();
+            banco.disconnect();
+            parametrosBanco_ = {database, usuario, senha, QString(), tempoConexao_};
+            banco.configure(parametrosBanco_);
+            conectar(banco, tentativa);
 
-        FDConnection1.disconnect();
-        parametrosFD_ = {database, usuario, senha, QDir(pastaPrograma_).filePath(QStringLiteral("libfbclient.so"))};
-        FDConnection1.configure(parametrosFD_);
-        FDConnection1.connect();
+            FDConnection1.disconnect();
+            parametrosFD_ = {database, usuario, senha, QDir(pastaPrograma_).filePath(QStringLiteral("libfbclient.so")),
+                             tempoConexao_};
+            FDConnection1.configure(parametrosFD_);
+            conectar(FDConnection1, tentativa);
+        }
 
         RadioGroup2->setItemIndex(
             itemFiltroIndexado(ini->readString(kSecaoConfig, QStringLiteral("filtro_index"), QString())));

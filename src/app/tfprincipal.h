@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/localconfig.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 
@@ -79,13 +80,20 @@ public:
         // (lugarjanela.h); empty: nowhere, the window opens fitted to the screen every time. The program
         // itself keeps them in the user's configuration folder.
         QString lugarJanela;
+        // The settings file and where it was looked for; an empty file: norvo.ini in the program's folder.
+        LocalConfig config;
+        // How long each connection may wait at start for a server that does not answer, in seconds.
+        int tempoConexao = kTempoConexaoPadrao;
     };
+    static constexpr int kTempoConexaoPadrao = 10;
 
     explicit TfPrincipal(QWidget* parent = nullptr);
     explicit TfPrincipal(const Opcoes& opcoes, QWidget* parent = nullptr);
     ~TfPrincipal() override;
 
     const QString& pastaPrograma() const { return pastaPrograma_; }
+    const QString& arquivoIni() const { return config_.arquivo; }
+    const QString& pastaRel() const { return pastaRel_; }
     Prompts& prompts() const { return *prompts_; }
     // What each connection was last given at start-up (the password never leaves the program).
     const db::ConnectionParams& parametrosBanco() const { return parametrosBanco_; }
@@ -139,6 +147,9 @@ public:
     void DBGrid4CellClick(const QModelIndex& index);
 
     void Configuraes1Click();
+    void Sobre1Click();
+    // The version and the places support asks for: the settings file, the templates and the log.
+    QString textoSobre() const;
 
     // The status bar's account of the document list and of the main connection, brought up to date
     // after every opening or closing of the list and every command.
@@ -208,6 +219,7 @@ public:
     // Menus.
     QMenu* Arquivo1 = nullptr;
     QAction* Configuraes1 = nullptr;
+    QAction* Sobre1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* Marcar1 = nullptr;
     QAction* Desmarcar1 = nullptr;
@@ -293,6 +305,8 @@ private:
     QString pastaPrograma_;
     QString pastaRel_;
     QString lugarJanela_;
+    LocalConfig config_;
+    int tempoConexao_;
     std::unique_ptr<Prompts> promptsProprios_;
     Prompts* prompts_ = nullptr;
     db::ConnectionParams parametrosBanco_;

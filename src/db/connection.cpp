@@ -90,6 +90,10 @@ void Connection::attach(bool createIt) {
         dpb->insertString(&st, isc_dpb_password, params_.password.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
         dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+        // Bounds the wait for the server's first answer: a host that takes the connection and then says
+        // nothing would otherwise hold the caller for minutes.
+        if (params_.connectTimeoutSeconds > 0)
+            dpb->insertInt(&st, isc_dpb_connect_timeout, params_.connectTimeoutSeconds);
         const QByteArray name = params_.database.toUtf8();
         if (createIt) {
             dpb->insertInt(&st, isc_dpb_page_size, 8192);

@@ -17,6 +17,9 @@ struct ConnectionParams {
     QString user;
     QString password;       // kept in memory only; never in a message
     QString clientLibrary;  // empty: the platform's default client
+    // How long an attach may wait for a server that does not answer; 0: the client's own setting
+    // (three minutes unless firebird.conf says otherwise).
+    int connectTimeoutSeconds = 0;
 };
 
 // One attachment to a Firebird database, character set UTF8, dialect 3.

@@ -38,6 +38,8 @@ app::TfPrincipal& JanelaTeste::abrir() {
     opcoes.saida = saida_;
     opcoes.esperaProgresso = esperaProgresso_;
     opcoes.lugarJanela = lugarJanela_;
+    opcoes.config = config_;
+    opcoes.tempoConexao = tempoConexao_;
     janela_ = std::make_unique<app::TfPrincipal>(opcoes);
     janela_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(janela_.get()));

@@ -45,5 +45,9 @@ protected:
     QString lugarJanela_;
     // The templates' folder: the source tree's.
     QString pastaRel_ = QStringLiteral(VESTREL_REL_DIR);
+    // The settings file and where it was looked for (empty: norvo.ini in the test's program folder), and
+    // how long a connection waits for a silent server.
+    app::LocalConfig config_;
+    int tempoConexao_ = app::TfPrincipal::kTempoConexaoPadrao;
     std::unique_ptr<app::TfPrincipal> janela_;
 };

@@ -51,6 +51,8 @@ TEST_P(Encerramento, EndsTheProgramWithinASecondWithoutAsking) {
     QProcess vestrel;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The program's log goes to the test's folder, not to the home folder of whoever runs the tests.
+    ambiente.insert(QStringLiteral("XDG_STATE_HOME"), pasta.path());
     vestrel.setProcessEnvironment(ambiente);
     vestrel.setProcessChannelMode(QProcess::MergedChannels);
     vestrel.start(programa, {});

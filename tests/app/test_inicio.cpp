@@ -87,7 +87,11 @@ TEST_F(Inicio, WithoutASettingsFileTheConnectionErrorIsShownOnceAndTheListsStayE
     ASSERT_EQ(prompts_.entries().size(), 1);
     EXPECT_EQ(prompts_.entries().first().kind, app::ScriptedPrompts::Kind::Message);
     EXPECT_EQ(prompts_.entries().first().icon, app::Icon::Error);
-    EXPECT_EQ(prompts_.entries().first().text, esperado);
+    // What start-up tried and what to check, and the client's own text at the end.
+    const QString texto = prompts_.entries().first().text;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível conectar ao banco de dados.\n")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("\n") + esperado)) << texto.toStdString();
     for (db::DataSet* lista : {w.qryNfSaidaGrade.get(), w.qryConcatClientes, w.qryProdutos, w.FDQuery1.get()})
         EXPECT_FALSE(lista->isOpen()) << lista->objectName().toStdString();
     EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
