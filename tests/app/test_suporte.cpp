@@ -287,7 +287,10 @@ TEST_F(Suporte, IndexesWrittenDeletedOrRefusedLeaveOneLineEach) {
     EXPECT_GT(indices[0].valor(QStringLiteral("documentos")).toInt(), 0);
     EXPECT_EQ(indices[1].valor(QStringLiteral("acao")), QStringLiteral("criar"));
     EXPECT_EQ(indices[1].valor(QStringLiteral("resultado")), QStringLiteral("falha"));
-    EXPECT_EQ(indices[1].valor(QStringLiteral("erro")), prompts_.messages().value(1));
+    // The operator reads what was (not) recorded above the client's text; the log keeps the client's text.
+    EXPECT_FALSE(indices[1].valor(QStringLiteral("erro")).isEmpty());
+    EXPECT_TRUE(prompts_.messages().value(1).contains(indices[1].valor(QStringLiteral("erro"))))
+        << prompts_.messages().value(1).toStdString();
     EXPECT_EQ(indices[2].valor(QStringLiteral("acao")), QStringLiteral("apagar"));
     EXPECT_EQ(indices[2].valor(QStringLiteral("resultado")), QStringLiteral("ok"));
     EXPECT_EQ(indices[2].valor(QStringLiteral("id")), QString::number(novo));
