@@ -10,6 +10,7 @@
 #include "db/inifile.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "mensagens/mensagensbanco.h"
 #include "printing/acrescimos.h"
 #include "printing/dadosrelatorio.h"
 #include "printing/nomedocumento.h"
@@ -54,7 +55,7 @@ QVariantList escrever(db::Transaction& leitura, const QString& sql, const QVaria
 }
 
 QString mensagem(const std::exception& e) {
-    return QString::fromUtf8(e.what());
+    return mensagens::textoFalha(e);
 }
 
 }  // namespace
@@ -242,7 +243,12 @@ void Impressao::imprimirstatus(const DocumentoLista& documento) {
     const TabelaStatus t = tabelaStatus(documento.fim);
     escrever(c_.tr, QStringLiteral("update %1 set statusimp = 1 where %2 = :id").arg(t.tabela, t.chave),
              {{QStringLiteral("id"), idDocumento(documento.id)}});
-    reabrirLista(documentoAtual());
+    // The status stands once written: a list that cannot be read again is only behind it.
+    try {
+        reabrirLista(documentoAtual());
+    } catch (const db::Error& e) {
+        throw db::RefreshError(e);
+    }
 }
 
 void Impressao::reabrirLista(const DocumentoLista& documento) {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/mensagensbanco.h"
+#include "mensagens/mensagensbanco.h"
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/executor.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-using app::CausaFalha;
+using mensagens::CausaFalha;
 
 enum class Provocacao {
     LinhaEmUso,
@@ -145,8 +145,8 @@ testsupport::FirebirdServer* MensagemFalhaBanco::servidor_ = nullptr;
 TEST_P(MensagemFalhaBanco, SaysWhatHappenedInPortugueseAboveTheClientsText) {
     const CasoMensagem& c = GetParam();
     const db::Error erro = provocar(c.provocacao);
-    EXPECT_EQ(app::causaFalha(erro), c.causa) << erro.what();
-    const QString texto = app::mensagemFalhaBanco(erro, QString::fromUtf8(c.resultado), QString::fromUtf8(c.registro));
+    EXPECT_EQ(mensagens::causaFalha(erro), c.causa) << erro.what();
+    const QString texto = mensagens::mensagemFalhaBanco(erro, QString::fromUtf8(c.resultado), QString::fromUtf8(c.registro));
     ASSERT_FALSE(erro.text().isEmpty());
     EXPECT_EQ(texto.toStdString(), std::string(c.texto) + "\n\n" + erro.text().toStdString());
     EXPECT_FALSE(texto.contains(kSenhaErrada));

@@ -1,10 +1,9 @@
-#include "app/mensagensbanco.h"
+#include "mensagens/mensagensbanco.h"
 
 #include <array>
 
-#include "db/error.h"
 
-namespace app {
+namespace mensagens {
 
 namespace {
 
@@ -56,12 +55,22 @@ CausaFalha causaFalha(const db::Error& erro) {
     return CausaFalha::Outra;
 }
 
-QString mensagemFalhaBanco(const db::Error& erro, const QString& resultado, const QString& registro) {
+QString mensagemFalhaBanco(const db::Error& erro, const QString& resultado, const QString& registro,
+                           const QStringList& detalhes) {
     QString texto = resultado;
     if (!texto.isEmpty()) texto += QLatin1Char(' ');
     texto += oQueAconteceu(erro, registro);
+    if (!detalhes.isEmpty()) texto += QStringLiteral("\n\n") + detalhes.join(u'\n');
     if (!erro.text().isEmpty()) texto += QStringLiteral("\n\n") + erro.text();
     return texto;
 }
 
-}  // namespace app
+QString textoFalha(const std::exception& erro) {
+    if (const auto* comando = dynamic_cast<const FalhaBanco*>(&erro))
+        return mensagemFalhaBanco(*comando, comando->resultado(), comando->registro(), comando->detalhes());
+    if (const auto* banco = dynamic_cast<const db::Error*>(&erro)) return mensagemFalhaBanco(*banco, QString());
+    // Every error of ours (settings file, conversions, templates) carries UTF-8 text.
+    return QString::fromUtf8(erro.what());
+}
+
+}  // namespace mensagens
