@@ -10,8 +10,9 @@ namespace {
 // The attachment is gone while the server runs: deleted by an administrator, the database shut down,
 // the connection to it lost.
 constexpr std::array<long, 3> kConexaoEncerrada{335544856L, 335544528L, 335544741L};
-// The network: no server answers on the host, or the conversation broke off.
-constexpr std::array<long, 3> kRede{335544721L, 335544726L, 335544727L};
+// The network: no server answers on the host, the conversation broke off, or the attach gave up
+// waiting for a server that does not answer (isc_connect_reject, after the connect time limit).
+constexpr std::array<long, 4> kRede{335544721L, 335544726L, 335544727L, 335544421L};
 constexpr long kLoginRecusado = 335544472L;  // isc_login
 // isc_io_error with isc_io_open_err: the database file could not be opened (missing, or refused).
 constexpr std::array<long, 2> kAbertura{335544344L, 335544734L};

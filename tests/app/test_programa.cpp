@@ -157,7 +157,7 @@ TEST_F(Programa, WithoutASettingsFileTheErrorNamesEveryPathTried) {
     EXPECT_EQ(e.codigo, 0);
     const QStringList linhas = e.erros.split(u'\n');
     const int titulo = linhas.indexOf(
-        QRegularExpression(QStringLiteral("^vestrel: Não foi possível conectar ao banco de dados\\. ")));
+        QRegularExpression(QStringLiteral("vestrel: Não foi possível conectar ao banco de dados\\. .*")));
     ASSERT_GE(titulo, 0) << e.erros.toStdString();
     const int locais =
         linhas.indexOf(QStringLiteral("Arquivo de configuração norvo.ini não encontrado. Locais procurados:"));

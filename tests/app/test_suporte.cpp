@@ -197,8 +197,8 @@ TEST_F(Suporte, AServerThatNeverAnswersEndsTheStartWithAMessageNamingWhatWasTrie
     const QString texto = prompts_.entries().first().text;
     const QStringList linhas = texto.split(u'\n');
     // What happened first, in the words every database failure of the program uses.
-    EXPECT_EQ(linhas.first(), QStringLiteral("Não foi possível conectar ao banco de dados. O servidor do banco de dados "
-                                             "não responde: ele pode estar parado ou fora da rede."));
+    EXPECT_EQ(linhas.first().toStdString(), QStringLiteral("Não foi possível conectar ao banco de dados. O servidor do banco de dados "
+                                             "não responde: ele pode estar parado ou fora da rede.").toStdString());
     EXPECT_TRUE(linhas.contains(QStringLiteral("Arquivo de configuração: ") + caminhoIni())) << texto.toStdString();
     EXPECT_TRUE(linhas.contains(QStringLiteral("Banco de dados: /srv/norvo/NORVO.FDB"))) << texto.toStdString();
     EXPECT_TRUE(linhas.contains(QStringLiteral("Servidor: 127.0.0.1, porta %1").arg(servidor.port())))
