@@ -10,6 +10,7 @@
 #include "db/executor.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "apoiobanco.h"
 #include "firebirdserver.h"
 #include "testdatabase.h"
 
@@ -84,11 +85,7 @@ protected:
                     db::Connection nossa;
                     nossa.configure(params);
                     nossa.connect();
-                    db::Connection administrador;
-                    administrador.configure(params);
-                    db::script(
-                        administrador,
-                        QStringLiteral("delete from mon$attachments where mon$attachment_id <> current_connection"));
+                    testsupport::derrubarOutrasConexoes(params);
                     db::script(nossa, QStringLiteral("update tb_nfvenda set marcado_zr = 1 where id_nfvenda = 110"));
                     break;
                 }
