@@ -40,11 +40,29 @@ constexpr std::string_view vista(const std::array<char, N>& texto) {
     return {texto.data(), N - 1};
 }
 
+// Plain loops instead of std::string_view's find and compare: a sanitizer build instruments those
+// with pointer checks that GCC then refuses to evaluate while compiling.
+constexpr bool iguaisEm(std::string_view texto, std::size_t pos, std::string_view parte) {
+    if (pos + parte.size() > texto.size()) return false;
+    for (std::size_t i = 0; i < parte.size(); ++i)
+        if (texto[pos + i] != parte[i]) return false;
+    return true;
+}
+constexpr std::size_t encontra(std::string_view texto, std::string_view parte, std::size_t desde = 0) {
+    for (std::size_t p = desde; p + parte.size() <= texto.size(); ++p)
+        if (iguaisEm(texto, p, parte)) return p;
+    return std::string_view::npos;
+}
+constexpr bool mesmoInicio(std::string_view a, std::string_view b, std::string_view ate) {
+    const std::size_t n = encontra(b, ate);
+    return n != std::string_view::npos && encontra(a, ate) == n && iguaisEm(a, 0, b.substr(0, n));
+}
+
 // Where `parte` stands in `texto`; a part that is missing or stands twice is no constant, which stops
 // the build.
 constexpr std::size_t posicaoUnica(std::string_view texto, std::string_view parte) {
-    const std::size_t p = texto.find(parte);
-    if (p == std::string_view::npos || texto.find(parte, p + 1) != std::string_view::npos)
+    const std::size_t p = encontra(texto, parte);
+    if (p == std::string_view::npos || encontra(texto, parte, p + 1) != std::string_view::npos)
         throw "the part to replace does not stand exactly once in the query text";
     return p;
 }
@@ -56,9 +74,9 @@ consteval auto trocado() {
     constexpr std::size_t pos = posicaoUnica(texto, de);
     std::array<char, texto.size() - de.size() + para.size() + 1> r{};
     std::size_t k = 0;
-    for (char c : texto.substr(0, pos)) r[k++] = c;
-    for (char c : para) r[k++] = c;
-    for (char c : texto.substr(pos + de.size())) r[k++] = c;
+    for (std::size_t i = 0; i < pos; ++i) r[k++] = texto[i];
+    for (std::size_t i = 0; i < para.size(); ++i) r[k++] = para[i];
+    for (std::size_t i = pos + de.size(); i < texto.size(); ++i) r[k++] = texto[i];
     return r;
 }
 
@@ -73,10 +91,8 @@ inline constexpr auto kSqlNfSaidaComLotesRapida =
     rapida::trocado<rapida::kNfSaidaComLotesSomaItem, rapida::kRec, rapida::kRecRapida>();
 
 // The columns come from the unchanged head of the text: everything before the first derived table.
-static_assert(rapida::vista(kSqlNfSaidaRapida).substr(0, rapida::vista(kSqlNfSaida).find("left join (select")) ==
-              rapida::vista(kSqlNfSaida).substr(0, rapida::vista(kSqlNfSaida).find("left join (select")));
-static_assert(rapida::vista(kSqlNfSaidaComLotesRapida)
-                  .substr(0, rapida::vista(kSqlNfSaidaComLotes).find("left join (select")) ==
-              rapida::vista(kSqlNfSaidaComLotes).substr(0, rapida::vista(kSqlNfSaidaComLotes).find("left join (select")));
+static_assert(rapida::mesmoInicio(rapida::vista(kSqlNfSaidaRapida), rapida::vista(kSqlNfSaida), "left join (select"));
+static_assert(rapida::mesmoInicio(rapida::vista(kSqlNfSaidaComLotesRapida), rapida::vista(kSqlNfSaidaComLotes),
+                                  "left join (select"));
 
 }  // namespace printing
