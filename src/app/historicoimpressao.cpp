@@ -45,6 +45,9 @@ HistoricoImpressao::HistoricoImpressao(QString pastaRegistro, Reimpressao reimpr
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->verticalHeader()->hide();
+    // One line per print: a long failure reads whole in the cell's tooltip.
+    grade->setWordWrap(false);
+    grade->setTextElideMode(Qt::ElideRight);
     grade->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grade);
 
@@ -84,7 +87,8 @@ void HistoricoImpressao::carregar() {
         grade->setItem(r, Origem, celula(printing::textoOrigem(i.origem)));
         grade->setItem(r, Resultado, celula(printing::textoResultado(i)));
     }
-    grade->resizeColumnsToContents();
+    // The result takes what is left.
+    for (int c = DataHora; c < Resultado; ++c) grade->resizeColumnToContents(c);
     if (!impressoes_.isEmpty()) grade->selectRow(0);
     habilitar();
 }
