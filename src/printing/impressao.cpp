@@ -156,6 +156,13 @@ void Impressao::registrar(const ResultadoImpressao& r, const QString& erro) {
 
 void Impressao::executar(ResultadoImpressao& resultado) {
     using S = ResultadoImpressao::Situacao;
+    // Noted before anything can fail, so that the log names the document of a run that failed early
+    // (a lost connection at the first query).
+    const DocumentoLista documento = documentoAtual();
+    resultado.emMaos = documento;
+    if (!documento.id.isNull())
+        resultado.documento = nomeDocumento(
+            documento.fim, c_.qryNfSaidaGrade.asInteger(QStringLiteral("NF_NUMERO")), documento.id.toLongLong());
     DadosRelatorio& d = c_.dados;
     d.qryConcatClientes.close();
     d.qryConcatClientes.open();
@@ -163,8 +170,6 @@ void Impressao::executar(ResultadoImpressao& resultado) {
     const ConfiguracaoImpressao config = ConfiguracaoImpressao::ler(
         [this](const QString& chave) { return c_.ini.readString(kConfig, chave, QString()); });
 
-    const DocumentoLista documento = documentoAtual();
-    resultado.emMaos = documento;
     EscolhaModelo escolha = escolherModelo(documento.fim, config);
     if (!c_.modelo.isEmpty()) {
         // The template in hand prints with the model's data and additions, or plainly when the
@@ -180,7 +185,6 @@ void Impressao::executar(ResultadoImpressao& resultado) {
     consulta.setParam(QStringLiteral("codigo"), id);
     consulta.open();
 
-    resultado.documento = nomeDocumento(documento.fim, c_.qryNfSaidaGrade.asInteger(QStringLiteral("NF_NUMERO")), id);
     resultado.modelo = escolha.arquivo;
     if (escolha.arquivo.isEmpty() || escolha.saida == Saida::Nenhuma) {
         resultado.situacao = imprimir ? S::SemModelo : S::Visualizado;

@@ -14,6 +14,7 @@
 #include "db/dataset.h"
 #include "db/inifile.h"
 #include "db/transaction.h"
+#include "firebirdserver.h"
 #include "printing/dadosrelatorio.h"
 #include "printing/impressao.h"
 #include "printing/registroimpressao.h"
@@ -65,7 +66,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(log_.isValid());
         registro::abrir(log_.path());
-        banco_.configure({testsupport::freshNorvoDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+        banco_.configure(ligacao());
         dados_.registrar(relatorio_);
         dados_.qryConcatClientes.open();
         dados_.qryProdutos.open();
@@ -77,13 +78,20 @@ protected:
     }
     void TearDown() override { registro::fechar(); }
 
+    // A fresh copy of the fixture database, through the embedded engine (which takes any password).
+    virtual db::ConnectionParams ligacao() {
+        return {testsupport::freshNorvoDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}};
+    }
+
     void config(const QString& chave, const QString& valor) { ini_.writeString(QStringLiteral("Config"), chave, valor); }
     QList<printing::ImpressaoRegistrada> historico() { return printing::historicoImpressao(log_.path()); }
     int statusimp(const char* tabela, const char* chave, qint64 id) {
-        return testsupport::statusimp({banco_.database(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}}, tabela,
-                                      chave, id);
+        return testsupport::statusimp({banco_.database(), QStringLiteral("SYSDBA"), senha_, {}}, tabela, chave, id);
     }
 
+    // Declared first, so it goes last, after every attachment to it.
+    std::unique_ptr<testsupport::FirebirdServer> servidor_;
+    QString senha_ = QStringLiteral("x");
     QTemporaryDir log_;
     QTemporaryDir pasta_;
     QLocale ptBR_{QLocale::Portuguese, QLocale::Brazil};
@@ -152,32 +160,70 @@ TEST_F(RegistroImpressao, APreviewIsNoPrintAndLeavesNoRecord) {
     EXPECT_TRUE(historico().isEmpty());
 }
 
-TEST_F(RegistroImpressao, TheAutomaticPassRecordsEachPrintAsItsOwn) {
+struct CasoPassagem {
+    const char* nome;
+    Impressora::Faz faz;
+    const char* resultado;
+    const char* erro;
+};
+
+class ImpressaoDaPassagem : public RegistroImpressao, public testing::WithParamInterface<CasoPassagem> {};
+
+TEST_P(ImpressaoDaPassagem, RecordsEachPrintAsTheAutomaticPasssOwn) {
+    const CasoPassagem& c = GetParam();
+    impressora_.faz = c.faz;
     impressao_.Timer1Timer();
     const QList<printing::ImpressaoRegistrada> h = historico();
     // The fixture's five sales documents and one order not printed yet.
     ASSERT_EQ(h.size(), 6);
     for (const printing::ImpressaoRegistrada& r : h) {
         EXPECT_EQ(r.origem, printing::Origem::Automatica) << r.documento.toStdString();
-        EXPECT_EQ(r.resultado, printing::kImpresso);
+        EXPECT_EQ(r.resultado, QString::fromLatin1(c.resultado));
+        EXPECT_TRUE(r.erro.contains(QString::fromUtf8(c.erro))) << r.erro.toStdString();
     }
     // The operator's print after a pass is the operator's again.
+    impressora_.faz = Impressora::Faz::Envia;
     impressao_.imprimir = true;
     impressao_.imprimirdocs();
+    ASSERT_EQ(historico().size(), 7);
     EXPECT_EQ(historico().first().origem, printing::Origem::Operador);
 }
 
-TEST_F(RegistroImpressao, AFailedPrintOfThePassIsRecordedWithItsReason) {
-    impressora_.faz = Impressora::Faz::Falha;
-    impressao_.Timer1Timer();
-    const QList<printing::ImpressaoRegistrada> h = historico();
-    ASSERT_EQ(h.size(), 6);
-    for (const printing::ImpressaoRegistrada& r : h) {
-        EXPECT_EQ(r.origem, printing::Origem::Automatica);
-        EXPECT_EQ(r.resultado, printing::kFalha);
-        EXPECT_TRUE(r.erro.contains(QStringLiteral("Nenhuma impressora instalada."))) << r.erro.toStdString();
-        EXPECT_EQ(printing::textoResultado(r), QStringLiteral("Falhou: ") + r.erro);
+INSTANTIATE_TEST_SUITE_P(
+    Resultados, ImpressaoDaPassagem,
+    testing::Values(CasoPassagem{"printed", Impressora::Faz::Envia, "impresso", ""},
+                    CasoPassagem{"cancelled", Impressora::Faz::Cancela, "cancelado", ""},
+                    CasoPassagem{"failed", Impressora::Faz::Falha, "falha", "Nenhuma impressora instalada."}),
+    [](const testing::TestParamInfo<CasoPassagem>& tc) { return std::string(tc.param.nome); });
+
+// Over TCP to a Firebird server of the test's own, whose password the log must never hold.
+class RegistroNoServidor : public RegistroImpressao {
+protected:
+    db::ConnectionParams ligacao() override {
+        servidor_ = std::make_unique<testsupport::FirebirdServer>();
+        senha_ = testsupport::FirebirdServer::sysdbaPassword();
+        return {servidor_->connectionString(servidor_->copyNorvoDatabase(QStringLiteral("norvo.fdb"))),
+                QStringLiteral("SYSDBA"), senha_, {}};
     }
+};
+
+TEST_F(RegistroNoServidor, APrintThatLosesTheConnectionIsRecordedWithTheClientsText) {
+    testsupport::derrubarOutrasConexoes({banco_.database(), QStringLiteral("SYSDBA"), senha_, {}});
+    impressao_.imprimir = true;
+    const printing::DocumentoLista atual = impressao_.documentoAtual();
+    EXPECT_ANY_THROW(impressao_.imprimirdocs());
+    const QList<printing::ImpressaoRegistrada> h = historico();
+    ASSERT_EQ(h.size(), 1);
+    // Named even though the run failed at its first query.
+    EXPECT_EQ(h[0].id, atual.id.toLongLong());
+    EXPECT_FALSE(h[0].documento.isEmpty());
+    EXPECT_EQ(h[0].resultado, printing::kFalha);
+    EXPECT_TRUE(h[0].erro.startsWith(QStringLiteral("A conexão com o banco de dados foi perdida"))) << h[0].erro.toStdString();
+    // Below the operator's words, the client's own.
+    EXPECT_FALSE(h[0].erro.section(QStringLiteral("\n\n"), 1).trimmed().isEmpty()) << h[0].erro.toStdString();
+    QFile log(registro::arquivo());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(log.readAll()).contains(senha_));
 }
 
 // The log keeps three old files beside the current one: the history reads them all, newest first.
@@ -228,6 +274,7 @@ TEST_F(RegistroImpressao, ADocumentNamedByTheCallerPrintsWithoutTheListAndWithou
     EXPECT_FALSE(impressao_.imprimir);
     EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 130), antes);
     EXPECT_EQ(impressao_.documentoAtual().id, naLista.id);
+    ASSERT_FALSE(historico().isEmpty());
     EXPECT_EQ(historico().first().id, 130);
 
     impressao_.imprimir = true;
@@ -249,6 +296,7 @@ TEST_F(RegistroImpressao, ATemplateInHandReplacesTheSettingsChoice) {
     EXPECT_TRUE(comModelo.imprimirdocs({130, QStringLiteral("GR")}).saiu());
     EXPECT_EQ(impressora_.arquivos,
               (QStringList{QStringLiteral("nfSaidaGranderec.fr3"), QStringLiteral("nfSaidaGranderec.fr3")}));
+    ASSERT_EQ(historico().size(), 2);
     EXPECT_EQ(historico().first().origem, printing::Origem::Comando);
     EXPECT_EQ(historico().first().modelo, QStringLiteral("nfSaidaGranderec.fr3"));
 }
