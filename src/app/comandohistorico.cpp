@@ -30,9 +30,9 @@ void TfPrincipal::reimprimir(const printing::DocumentoLista& documento, bool imp
     // The print dialog as "Selecionar Impressora" says, and the status as "Imprimir" records it: only a
     // print that went out.
     i.imprimir = true;
-    const printing::ResultadoImpressao resultado = mensagens::comResultado(
-        QStringLiteral("Nada foi impresso, e o documento não foi registrado como impresso."),
-        [&] { return i.imprimirdocs(documento); });
+    const printing::ResultadoImpressao resultado =
+        mensagens::comResultado(QStringLiteral("Nada foi impresso, e o documento não foi registrado como impresso."),
+                                [&] { return i.imprimirdocs(documento); });
     avisoImpressao().situacao(printing::textoResultado(resultado));
     if (!resultado.saiu()) return;
     avisoImpressao().superada(resultado.documento);

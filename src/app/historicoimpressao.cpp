@@ -31,8 +31,8 @@ HistoricoImpressao::HistoricoImpressao(QString pastaRegistro, Reimpressao reimpr
     resize(980, 480);
 
     auto* layout = new QVBoxLayout(this);
-    auto* explicacao = new QLabel(
-        QStringLiteral("Impressões feitas nesta estação, da mais recente para a mais antiga."), this);
+    auto* explicacao =
+        new QLabel(QStringLiteral("Impressões feitas nesta estação, da mais recente para a mais antiga."), this);
     layout->addWidget(explicacao);
 
     grade = new QTableWidget(0, Colunas, this);
@@ -80,7 +80,8 @@ void HistoricoImpressao::carregar() {
     grade->setRowCount(static_cast<int>(impressoes_.size()));
     for (int r = 0; r < impressoes_.size(); ++r) {
         const printing::ImpressaoRegistrada& i = impressoes_.at(r);
-        grade->setItem(r, DataHora, celula(local.toString(i.quando.toLocalTime(), QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
+        grade->setItem(r, DataHora,
+                       celula(local.toString(i.quando.toLocalTime(), QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
         grade->setItem(r, Documento, celula(i.documento));
         grade->setItem(r, Modelo, celula(i.modelo));
         grade->setItem(r, Impressora, celula(i.destino));

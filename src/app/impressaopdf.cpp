@@ -87,7 +87,8 @@ int imprimirEmPdf(const PedidoPdf& pedido) {
     if (!modelo.isEmpty()) {
         const QString porque = modeloLegivel(modelo);
         if (!porque.isEmpty())
-            return falha(kPdfModeloInvalido, QStringLiteral("não foi possível ler o modelo %1: %2").arg(modelo, porque));
+            return falha(kPdfModeloInvalido,
+                         QStringLiteral("não foi possível ler o modelo %1: %2").arg(modelo, porque));
     }
     const QString arquivo = QFileInfo(pedido.arquivo).absoluteFilePath();
     if (const QString porque = arquivoGravavel(arquivo); !porque.isEmpty())
@@ -103,8 +104,12 @@ int imprimirEmPdf(const PedidoPdf& pedido) {
     try {
         banco.connect();
     } catch (const db::Error& e) {
-        const TentativaConexao tentativa{pedido.config.arquivo, QFileInfo(pedido.config.arquivo).isFile(),
-                                         pedido.config.procurados, database, usuario, pastaRel};
+        const TentativaConexao tentativa{pedido.config.arquivo,
+                                         QFileInfo(pedido.config.arquivo).isFile(),
+                                         pedido.config.procurados,
+                                         database,
+                                         usuario,
+                                         pastaRel};
         return falha(kPdfSemConexao, mensagens::textoFalha(falhaConexao(tentativa, e)));
     }
 
@@ -123,8 +128,9 @@ int imprimirEmPdf(const PedidoPdf& pedido) {
         const printing::ResultadoImpressao r = impressao.imprimirdocs({id, *fim});
         using S = printing::ResultadoImpressao::Situacao;
         if (r.situacao == S::SemModelo)
-            return falha(kPdfModeloInvalido, printing::textoResultado(r) +
-                                                 QStringLiteral(" Escolha o modelo em Configurações, ou use --template."));
+            return falha(
+                kPdfModeloInvalido,
+                printing::textoResultado(r) + QStringLiteral(" Escolha o modelo em Configurações, ou use --template."));
         if (r.situacao == S::SemPaginas) {
             const QString caminho = QDir(pastaRel).filePath(r.modelo);
             return falha(kPdfModeloInvalido, QStringLiteral("%1 não impresso: o modelo %2 não foi encontrado.")

@@ -24,12 +24,12 @@ struct PedidoPdf {
 // Exit statuses, for scripts.
 enum SaidaPdf : int {
     kPdfGravado = 0,
-    kPdfFalhou = 1,            // anything else: a database error, a report that cannot be prepared
-    kPdfUsoErrado = 2,         // a kind or an identifier that is not one
-    kPdfSemConexao = 3,        // the database cannot be reached with the settings file
-    kPdfSemDocumento = 4,      // no such document
-    kPdfModeloInvalido = 5,    // no template: unreadable, not a template, or none in the settings
-    kPdfArquivoInvalido = 6,   // the PDF file cannot be written
+    kPdfFalhou = 1,           // anything else: a database error, a report that cannot be prepared
+    kPdfUsoErrado = 2,        // a kind or an identifier that is not one
+    kPdfSemConexao = 3,       // the database cannot be reached with the settings file
+    kPdfSemDocumento = 4,     // no such document
+    kPdfModeloInvalido = 5,   // no template: unreadable, not a template, or none in the settings
+    kPdfArquivoInvalido = 6,  // the PDF file cannot be written
 };
 
 // The kind code of a kind as typed ("nf", "Pedido", "condicional"...); nothing when it is none.

@@ -74,8 +74,9 @@ struct ResultadoImpressao {
     QString documento;  // "Pedido 2130"
     QString destino;    // printed: the printer, or the PDF file, it went to
     QString modelo;     // the template's file name, when the settings chose one
-    DocumentoLista emMaos;  // the document the run was for
-    int paginas = 0;        // printed or cancelled: the pages prepared
+    // The document the run was for, and the pages prepared for a print that went out or was cancelled.
+    DocumentoLista emMaos;
+    int paginas = 0;
 
     bool saiu() const { return situacao == Situacao::Impresso; }
 };

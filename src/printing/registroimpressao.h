@@ -16,16 +16,16 @@ enum class Origem {
 // One print as the log keeps it: what went out, where, for whom, and what became of it. The history of
 // this workstation's prints is read back from these records; Norvo's database knows nothing of it.
 struct ImpressaoRegistrada {
-    QDateTime quando;    // set when read back; the log stamps the record when it is written
-    QString documento;   // "Pedido 2130"
-    qint64 id = 0;       // ID_NFVENDA, 0 when the list had no document
-    QString fim;         // FIM
-    QString modelo;      // the template's file name; empty when the settings chose none
-    QString destino;     // the printer, or the PDF file
+    QDateTime quando;   // set when read back; the log stamps the record when it is written
+    QString documento;  // "Pedido 2130"
+    qint64 id = 0;      // ID_NFVENDA, 0 when the list had no document
+    QString fim;        // FIM
+    QString modelo;     // the template's file name; empty when the settings chose none
+    QString destino;    // the printer, or the PDF file
     int paginas = 0;
     Origem origem = Origem::Operador;
-    QString resultado;   // kImpresso, kCancelado, kSemModelo, kSemPaginas or kFalha
-    QString erro;        // why it failed, in the words the operator was given (the client's text included)
+    QString resultado;  // kImpresso, kCancelado, kSemModelo, kSemPaginas or kFalha
+    QString erro;       // why it failed, in the words the operator was given (the client's text included)
 
     bool reimprimivel() const { return id != 0 && !fim.isEmpty(); }
 };

@@ -55,11 +55,10 @@ protected:
         ASSERT_TRUE(log_.isValid());
         // Small files, so the prints below spread over the current file and the rotated ones.
         registro::abrir(log_.path(), 400);
-        for (const auto& i :
-             {impressao("NF 5128", 128, "NF", printing::Origem::Automatica, printing::kImpresso),
-              impressao("NF 5129", 129, "NF", printing::Origem::Automatica, printing::kFalha,
-                        "Nenhuma impressora instalada."),
-              impressao("Orçamento 308", 129, "OR", printing::Origem::Operador, printing::kCancelado)})
+        for (const auto& i : {impressao("NF 5128", 128, "NF", printing::Origem::Automatica, printing::kImpresso),
+                              impressao("NF 5129", 129, "NF", printing::Origem::Automatica, printing::kFalha,
+                                        "Nenhuma impressora instalada."),
+                              impressao("Orçamento 308", 129, "OR", printing::Origem::Operador, printing::kCancelado)})
             printing::registrarImpressao(i);
         escreverIni(iniPadrao() + "[Config]\r\nZR_MOD_Pedido=Grande\r\nmodorc=NORMAL\r\n");
         abrir();
@@ -101,9 +100,9 @@ TEST_F(Historico, ListsThePrintsNewestFirstWithTheRotatedFiles) {
         ASSERT_EQ(d.grade->rowCount(), 3);
         QStringList cabecalho;
         for (int c = 0; c < d.grade->columnCount(); ++c) cabecalho.append(d.grade->horizontalHeaderItem(c)->text());
-        EXPECT_EQ(cabecalho, (QStringList{QStringLiteral("Data e hora"), QStringLiteral("Documento"),
-                                          QStringLiteral("Modelo"), QStringLiteral("Impressora"),
-                                          QStringLiteral("Origem"), QStringLiteral("Resultado")}));
+        EXPECT_EQ(cabecalho,
+                  (QStringList{QStringLiteral("Data e hora"), QStringLiteral("Documento"), QStringLiteral("Modelo"),
+                               QStringLiteral("Impressora"), QStringLiteral("Origem"), QStringLiteral("Resultado")}));
         EXPECT_EQ(celula(d, 0, 1), QStringLiteral("Orçamento 308"));
         EXPECT_EQ(celula(d, 0, 4), QStringLiteral("Operador"));
         EXPECT_EQ(celula(d, 0, 5), QStringLiteral("Cancelado"));

@@ -123,7 +123,7 @@ struct CasoFalha {
     QStringList argumentos;  // {arquivo} stands for a writable PDF path, {lixo} for a file that is no template
     QByteArray config;       // empty: the usual one
     int codigo;
-    const char* mensagem;    // in standard error
+    const char* mensagem;  // in standard error
 };
 
 class FalhaPdf : public LinhaPdf, public testing::WithParamInterface<CasoFalha> {};
@@ -156,37 +156,62 @@ QStringList args(std::initializer_list<const char*> a) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, FalhaPdf,
-    testing::Values(
-        CasoFalha{"unknown_kind", args({"XX", "129", "{arquivo}"}), {}, app::kPdfUsoErrado,
-                  "tipo de documento desconhecido: 'XX' (use OR (Condicional), GR (Pedido), NF)"},
-        CasoFalha{"id_not_a_number", args({"NF", "5129a", "{arquivo}"}), {}, app::kPdfUsoErrado,
-                  "identificador de documento inválido: '5129a'"},
-        CasoFalha{"file_missing", args({"NF", "129"}), {}, app::kPdfUsoErrado,
-                  "--pdf leva o tipo, o identificador e o arquivo"},
-        CasoFalha{"unknown_document", args({"NF", "999999", "{arquivo}"}), {}, app::kPdfSemDocumento,
-                  "Documento não encontrado no banco de dados: tipo NF, identificador 999999."},
-        CasoFalha{"wrong_kind_for_the_id", args({"OR", "128", "{arquivo}"}), {}, app::kPdfSemDocumento,
-                  "tipo OR, identificador 128"},
-        CasoFalha{"template_missing", args({"NF", "129", "{arquivo}", "--template", "/nao/existe.fr3"}), {},
-                  app::kPdfModeloInvalido, "não foi possível ler o modelo /nao/existe.fr3: o arquivo não existe"},
-        CasoFalha{"template_not_a_template", args({"NF", "129", "{arquivo}", "--template", "{lixo}"}), {},
-                  app::kPdfModeloInvalido, "lixo.fr3"},
-        CasoFalha{"no_model_in_the_settings", args({"OR", "129", "{arquivo}"}), {}, app::kPdfModeloInvalido,
-                  "nenhum modelo de impressão"},
-        CasoFalha{"pdf_not_writable", args({"NF", "129", "/nao/existe/documento.pdf"}), {},
-                  app::kPdfArquivoInvalido, "não foi possível gravar /nao/existe/documento.pdf"},
-        CasoFalha{"no_database",
-                  args({"NF", "129", "{arquivo}"}),
-                  "[FB]\r\nDatabase=/nao/existe/NORVO.FDB\r\nPassword=senha-da-loja\r\n[Config]\r\n"
-                  "ZR_MOD_Pedido=Grande\r\n",
-                  app::kPdfSemConexao, "/nao/existe/NORVO.FDB"}),
+    testing::Values(CasoFalha{"unknown_kind",
+                              args({"XX", "129", "{arquivo}"}),
+                              {},
+                              app::kPdfUsoErrado,
+                              "tipo de documento desconhecido: 'XX' (use OR (Condicional), GR (Pedido), NF)"},
+                    CasoFalha{"id_not_a_number",
+                              args({"NF", "5129a", "{arquivo}"}),
+                              {},
+                              app::kPdfUsoErrado,
+                              "identificador de documento inválido: '5129a'"},
+                    CasoFalha{"file_missing",
+                              args({"NF", "129"}),
+                              {},
+                              app::kPdfUsoErrado,
+                              "--pdf leva o tipo, o identificador e o arquivo"},
+                    CasoFalha{"unknown_document",
+                              args({"NF", "999999", "{arquivo}"}),
+                              {},
+                              app::kPdfSemDocumento,
+                              "Documento não encontrado no banco de dados: tipo NF, identificador 999999."},
+                    CasoFalha{"wrong_kind_for_the_id",
+                              args({"OR", "128", "{arquivo}"}),
+                              {},
+                              app::kPdfSemDocumento,
+                              "tipo OR, identificador 128"},
+                    CasoFalha{"template_missing",
+                              args({"NF", "129", "{arquivo}", "--template", "/nao/existe.fr3"}),
+                              {},
+                              app::kPdfModeloInvalido,
+                              "não foi possível ler o modelo /nao/existe.fr3: o arquivo não existe"},
+                    CasoFalha{"template_not_a_template",
+                              args({"NF", "129", "{arquivo}", "--template", "{lixo}"}),
+                              {},
+                              app::kPdfModeloInvalido,
+                              "lixo.fr3"},
+                    CasoFalha{"no_model_in_the_settings",
+                              args({"OR", "129", "{arquivo}"}),
+                              {},
+                              app::kPdfModeloInvalido,
+                              "nenhum modelo de impressão"},
+                    CasoFalha{"pdf_not_writable",
+                              args({"NF", "129", "/nao/existe/documento.pdf"}),
+                              {},
+                              app::kPdfArquivoInvalido,
+                              "não foi possível gravar /nao/existe/documento.pdf"},
+                    CasoFalha{"no_database", args({"NF", "129", "{arquivo}"}),
+                              "[FB]\r\nDatabase=/nao/existe/NORVO.FDB\r\nPassword=senha-da-loja\r\n[Config]\r\n"
+                              "ZR_MOD_Pedido=Grande\r\n",
+                              app::kPdfSemConexao, "/nao/existe/NORVO.FDB"}),
     [](const testing::TestParamInfo<CasoFalha>& tc) { return std::string(tc.param.nome); });
 
 TEST_F(LinhaPdf, HelpNamesTheOptionsAndTheKinds) {
     const Execucao e = rodar({QStringLiteral("--help")});
     EXPECT_EQ(e.codigo, 0);
-    for (const char* opcao : {"--pdf <tipo> <id> <arquivo.pdf> ", "--template <arquivo.fr3> ",
-                              "OR (Condicional), GR (Pedido), NF"})
+    for (const char* opcao :
+         {"--pdf <tipo> <id> <arquivo.pdf> ", "--template <arquivo.fr3> ", "OR (Condicional), GR (Pedido), NF"})
         EXPECT_TRUE(e.saida.contains(QString::fromUtf8(opcao))) << opcao << "\n" << e.saida.toStdString();
     for (const QString& linha : e.saida.split(u'\n')) EXPECT_LE(linha.size(), 79) << linha.toStdString();
 }

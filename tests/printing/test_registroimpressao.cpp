@@ -83,7 +83,9 @@ protected:
         return {testsupport::freshNorvoDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}};
     }
 
-    void config(const QString& chave, const QString& valor) { ini_.writeString(QStringLiteral("Config"), chave, valor); }
+    void config(const QString& chave, const QString& valor) {
+        ini_.writeString(QStringLiteral("Config"), chave, valor);
+    }
     QList<printing::ImpressaoRegistrada> historico() { return printing::historicoImpressao(log_.path()); }
     int statusimp(const char* tabela, const char* chave, qint64 id) {
         return testsupport::statusimp({banco_.database(), QStringLiteral("SYSDBA"), senha_, {}}, tabela, chave, id);
@@ -147,11 +149,11 @@ TEST_P(ImpressaoDoOperador, LeavesOneRecordWithWhatBecameOfIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Resultados, ImpressaoDoOperador,
-    testing::Values(
-        CasoOperador{"printed", Impressora::Faz::Envia, "Grande", "impresso", "Caixa 1", "", true},
-        CasoOperador{"cancelled", Impressora::Faz::Cancela, "Grande", "cancelado", "", "", true},
-        CasoOperador{"failed", Impressora::Faz::Falha, "Grande", "falha", "", "Nenhuma impressora instalada.", false},
-        CasoOperador{"no_model", Impressora::Faz::Envia, "", "sem_modelo", "", "", false}),
+    testing::Values(CasoOperador{"printed", Impressora::Faz::Envia, "Grande", "impresso", "Caixa 1", "", true},
+                    CasoOperador{"cancelled", Impressora::Faz::Cancela, "Grande", "cancelado", "", "", true},
+                    CasoOperador{"failed", Impressora::Faz::Falha, "Grande", "falha", "",
+                                 "Nenhuma impressora instalada.", false},
+                    CasoOperador{"no_model", Impressora::Faz::Envia, "", "sem_modelo", "", "", false}),
     [](const testing::TestParamInfo<CasoOperador>& tc) { return std::string(tc.param.nome); });
 
 TEST_F(RegistroImpressao, APreviewIsNoPrintAndLeavesNoRecord) {
@@ -189,12 +191,12 @@ TEST_P(ImpressaoDaPassagem, RecordsEachPrintAsTheAutomaticPasssOwn) {
     EXPECT_EQ(historico().first().origem, printing::Origem::Operador);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Resultados, ImpressaoDaPassagem,
-    testing::Values(CasoPassagem{"printed", Impressora::Faz::Envia, "impresso", ""},
-                    CasoPassagem{"cancelled", Impressora::Faz::Cancela, "cancelado", ""},
-                    CasoPassagem{"failed", Impressora::Faz::Falha, "falha", "Nenhuma impressora instalada."}),
-    [](const testing::TestParamInfo<CasoPassagem>& tc) { return std::string(tc.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Resultados, ImpressaoDaPassagem,
+                         testing::Values(CasoPassagem{"printed", Impressora::Faz::Envia, "impresso", ""},
+                                         CasoPassagem{"cancelled", Impressora::Faz::Cancela, "cancelado", ""},
+                                         CasoPassagem{"failed", Impressora::Faz::Falha, "falha",
+                                                      "Nenhuma impressora instalada."}),
+                         [](const testing::TestParamInfo<CasoPassagem>& tc) { return std::string(tc.param.nome); });
 
 // Over TCP to a Firebird server of the test's own, whose password the log must never hold.
 class RegistroNoServidor : public RegistroImpressao {
@@ -203,7 +205,9 @@ protected:
         servidor_ = std::make_unique<testsupport::FirebirdServer>();
         senha_ = testsupport::FirebirdServer::sysdbaPassword();
         return {servidor_->connectionString(servidor_->copyNorvoDatabase(QStringLiteral("norvo.fdb"))),
-                QStringLiteral("SYSDBA"), senha_, {}};
+                QStringLiteral("SYSDBA"),
+                senha_,
+                {}};
     }
 };
 
@@ -218,7 +222,8 @@ TEST_F(RegistroNoServidor, APrintThatLosesTheConnectionIsRecordedWithTheClientsT
     EXPECT_EQ(h[0].id, atual.id.toLongLong());
     EXPECT_FALSE(h[0].documento.isEmpty());
     EXPECT_EQ(h[0].resultado, printing::kFalha);
-    EXPECT_TRUE(h[0].erro.startsWith(QStringLiteral("A conexão com o banco de dados foi perdida"))) << h[0].erro.toStdString();
+    EXPECT_TRUE(h[0].erro.startsWith(QStringLiteral("A conexão com o banco de dados foi perdida")))
+        << h[0].erro.toStdString();
     // Below the operator's words, the client's own.
     EXPECT_FALSE(h[0].erro.section(QStringLiteral("\n\n"), 1).trimmed().isEmpty()) << h[0].erro.toStdString();
     QFile log(registro::arquivo());
