@@ -346,6 +346,8 @@ void TfPrincipal::criarMenus() {
                       QStringLiteral("Ferramentas"));
     Configuraes1 = Arquivo1->addAction(QStringLiteral("Configurações"));
     Configuraes1->setObjectName(QStringLiteral("Configuraes1"));
+    Historico1 = Arquivo1->addAction(QStringLiteral("Histórico de impressão"));
+    Historico1->setObjectName(QStringLiteral("Historico1"));
     Sobre1 = Arquivo1->addAction(QStringLiteral("Sobre"));
     Sobre1->setObjectName(QStringLiteral("Sobre1"));
 

@@ -9,6 +9,7 @@
 #include "app/consoleprompts.h"
 #include "app/despejodememoria.h"
 #include "app/encerramento.h"
+#include "app/impressaopdf.h"
 #include "app/localconfig.h"
 #include "app/tfprincipal.h"
 #include "app/traducoes.h"
@@ -54,7 +55,8 @@ QString ajuda(const QList<Opcao>& opcoes) {
     int coluna = 0;
     for (const Opcao& o : opcoes) coluna = std::max(coluna, int(nomes(o).size()));
     coluna += 4;
-    QString texto = QStringLiteral("Uso: vestrel [opções]\n\n") +
+    QString texto = QStringLiteral("Uso: vestrel [opções]\n"
+                                   "     vestrel --pdf <tipo> <id> <arquivo.pdf> [--template <arquivo.fr3>]\n\n") +
                     quebrar(QStringLiteral("Lista, visualiza e imprime os documentos de venda do banco do Norvo "
                                            "indicado no arquivo de configuração norvo.ini."),
                             0, kLargura) +
@@ -100,9 +102,11 @@ std::optional<int> lerTempoConexao(const QString& texto) {
 
 QtMessageHandler mensagensPadrao = nullptr;
 
-// The offscreen platform says this of every window it shows; it tells the operator nothing.
+// The offscreen platform says this of every window it shows, and Qt says the other when no desktop
+// session is open (a script run by cron, say); neither tells the operator anything.
 void filtrarMensagens(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
     if (texto.contains(QLatin1String("does not support propagateSizeHints"))) return;
+    if (texto.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
     mensagensPadrao(tipo, contexto, texto);
 }
 
@@ -164,6 +168,22 @@ int main(int argc, char* argv[]) {
                                            "xvfb-run)."),
                             QStringLiteral("arquivo.png")),
          QStringLiteral("arquivo.png")},
+        {QCommandLineOption(QStringLiteral("pdf"),
+                            QStringLiteral("Imprime o documento de tipo <tipo> e identificador <id> (ID_NFVENDA) no "
+                                           "arquivo <arquivo.pdf>, com os modelos do arquivo de configuração, e sai, "
+                                           "sem janela e sem tela. Tipos: %1. Não registra o documento como impresso. "
+                                           "Sai com 0 quando gravou o PDF; senão, com uma mensagem e: 2 tipo ou "
+                                           "identificador inválido, 3 sem conexão com o banco, 4 documento não "
+                                           "encontrado, 5 modelo ilegível ou nenhum modelo, 6 arquivo PDF que não pode "
+                                           "ser gravado, 1 outra falha.")
+                                .arg(app::tiposAceitos()),
+                            QStringLiteral("tipo")),
+         QStringLiteral("tipo> <id> <arquivo.pdf")},
+        {QCommandLineOption(QStringLiteral("template"),
+                            QStringLiteral("Com --pdf: imprime com este modelo (.fr3) em vez do que as configurações "
+                                           "escolhem."),
+                            QStringLiteral("arquivo.fr3")),
+         QStringLiteral("arquivo.fr3")},
     };
     for (const Opcao& o : opcoes) parser.addOption(o.opcao);
     const QCommandLineOption& ajudaOpcao = opcoes[0].opcao;
@@ -171,7 +191,21 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption& config = opcoes[2].opcao;
     const QCommandLineOption& tempo = opcoes[3].opcao;
     const QCommandLineOption& screenshot = opcoes[4].opcao;
-    if (!parser.parse(argumentos) || !parser.positionalArguments().isEmpty()) {
+    const QCommandLineOption& pdf = opcoes[5].opcao;
+    const QCommandLineOption& modelo = opcoes[6].opcao;
+    const bool analisado = parser.parse(argumentos);
+    // --pdf takes its identifier and file after the kind.
+    if (analisado && parser.isSet(pdf) && parser.positionalArguments().size() != 2) {
+        std::fprintf(stderr,
+                     "vestrel: --pdf leva o tipo, o identificador e o arquivo: vestrel --pdf <tipo> <id> "
+                     "<arquivo.pdf>\nUse 'vestrel --help' para ver as opções.\n");
+        return app::kPdfUsoErrado;
+    }
+    if (analisado && !parser.isSet(pdf) && parser.isSet(modelo)) {
+        std::fprintf(stderr, "vestrel: --template só vale com --pdf\nUse 'vestrel --help' para ver as opções.\n");
+        return 2;
+    }
+    if (!analisado || (!parser.isSet(pdf) && !parser.positionalArguments().isEmpty())) {
         const QString erro = parser.positionalArguments().isEmpty() || !parser.errorText().isEmpty()
                                  ? erroDeOpcao(parser)
                                  : QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments().first());
@@ -195,6 +229,26 @@ int main(int argc, char* argv[]) {
                      "Use 'vestrel --help' para ver as opções.\n",
                      textoTempo.toLocal8Bit().constData());
         return 2;
+    }
+    if (parser.isSet(pdf)) {
+        // No window and no display: the offscreen platform draws the pages, with the machine's fonts.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        mensagensPadrao = qInstallMessageHandler(filtrarMensagens);
+        QGuiApplication aplicacao(argc, argv);
+        QGuiApplication::setApplicationName(QStringLiteral("Vestrel"));
+        QGuiApplication::setApplicationVersion(QString::fromUtf8(app::kVersao));
+        registro::abrir(registro::pastaPadrao());
+        app::PedidoPdf pedido;
+        pedido.tipo = parser.value(pdf);
+        pedido.id = parser.positionalArguments().at(0);
+        pedido.arquivo = parser.positionalArguments().at(1);
+        pedido.modelo = parser.value(modelo);
+        pedido.pastaPrograma = QCoreApplication::applicationDirPath();
+        pedido.config = app::localizarConfig(app::ambienteAtual(pedido.pastaPrograma, parser.value(config)));
+        pedido.tempoConexao = *tempoConexao;
+        const int resultado = app::imprimirEmPdf(pedido);
+        db::ClientLibrary::shutDownAll();
+        return resultado;
     }
     const bool fotografia = parser.isSet(screenshot);
     if (fotografia && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&

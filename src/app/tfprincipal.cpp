@@ -240,6 +240,7 @@ void TfPrincipal::ligarEventos() {
     ligar(SpeedButton8, &QToolButton::clicked, &TfPrincipal::SpeedButton8Click);
     ligar(SpeedButton7, &QToolButton::clicked, &TfPrincipal::SpeedButton7Click);
     ligar(Configuraes1, &QAction::triggered, &TfPrincipal::Configuraes1Click);
+    ligar(Historico1, &QAction::triggered, &TfPrincipal::Historico1Click);
     ligar(Sobre1, &QAction::triggered, &TfPrincipal::Sobre1Click);
 
     ligar(Timer1, &QTimer::timeout, &TfPrincipal::Timer1Timer);

@@ -40,6 +40,7 @@ class DadosRelatorio;
 class FonteRelatorio;
 class Impressao;
 class SaidaRelatorio;
+struct DocumentoLista;
 }  // namespace printing
 
 namespace report {
@@ -148,6 +149,10 @@ public:
     void DBGrid4CellClick(const QModelIndex& index);
 
     void Configuraes1Click();
+    // "Histórico de impressão", and its reprint: a document printed (or previewed) again as "Imprimir"
+    // prints the current row, wherever the list stands.
+    void Historico1Click();
+    void reimprimir(const printing::DocumentoLista& documento, bool imprimir);
     void Sobre1Click();
     // The version and the places support asks for: the settings file, the templates and the log.
     QString textoSobre() const;
@@ -222,6 +227,7 @@ public:
     // Menus.
     QMenu* Arquivo1 = nullptr;
     QAction* Configuraes1 = nullptr;
+    QAction* Historico1 = nullptr;
     QAction* Sobre1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* Marcar1 = nullptr;

@@ -1,6 +1,7 @@
 #include "printing/impressao.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <stdexcept>
 
@@ -96,11 +97,72 @@ Impressao::Chave Impressao::chave(const DocumentoLista& documento) {
 ResultadoImpressao Impressao::imprimirdocs() {
     // The flag is cleared however the run ends, so a failed print leaves the next run a preview.
     const auto limpa = qScopeGuard([this] { imprimir = false; });
-    return executar();
+    // Previews are not prints: only what was meant for the printer goes to the log.
+    const bool imprimindo = imprimir;
+    ResultadoImpressao resultado;
+    try {
+        executar(resultado);
+    } catch (const std::exception& e) {
+        if (imprimindo) registrar(resultado, mensagem(e));
+        throw;
+    }
+    if (imprimindo) registrar(resultado, QString());
+    return resultado;
 }
 
-ResultadoImpressao Impressao::executar() {
+ResultadoImpressao Impressao::imprimirdocs(const DocumentoLista& documento) {
+    const auto limpa = qScopeGuard([this] { imprimir = false; });
+    // The document as the list would show it, so the dispatcher finds in its one row everything it
+    // reads from the list's current row.
+    db::DataSet lista(c_.tr);
+    lista.setSql(QStringLiteral("select * from view_lista_nf_venda where id_nfvenda = :id and fim = :fim"));
+    lista.setParam(QStringLiteral("id"), idDocumento(documento.id));
+    lista.setParam(QStringLiteral("fim"), documento.fim);
+    lista.open();
+    if (lista.rowCount() == 0)
+        throw DocumentoAusente(QStringLiteral("Documento não encontrado no banco de dados: tipo %1, identificador %2.")
+                                   .arg(documento.fim, documento.id.toString())
+                                   .toStdString());
+    Impressao avulsa({c_.ini, lista, c_.dados, c_.fRelPadrao, c_.tr, c_.saida, c_.pastaRel, c_.selecionarImpressora,
+                      c_.locale, c_.origem, c_.modelo});
+    avulsa.imprimir = imprimir;
+    return avulsa.imprimirdocs();
+}
+
+void Impressao::registrar(const ResultadoImpressao& r, const QString& erro) {
     using S = ResultadoImpressao::Situacao;
+    ImpressaoRegistrada i;
+    i.documento = r.documento;
+    i.id = r.emMaos.id.isNull() ? 0 : r.emMaos.id.toLongLong();
+    i.fim = r.emMaos.fim;
+    i.modelo = r.modelo;
+    i.destino = r.destino;
+    i.paginas = r.paginas;
+    i.origem = naPassagem_ ? Origem::Automatica : c_.origem;
+    if (!erro.isEmpty()) {
+        i.resultado = kFalha;
+        i.erro = erro;
+    } else if (r.situacao == S::Impresso) {
+        i.resultado = kImpresso;
+    } else if (r.situacao == S::Cancelado) {
+        i.resultado = kCancelado;
+    } else if (r.situacao == S::SemModelo) {
+        i.resultado = kSemModelo;
+    } else {
+        i.resultado = kSemPaginas;
+    }
+    registrarImpressao(i);
+}
+
+void Impressao::executar(ResultadoImpressao& resultado) {
+    using S = ResultadoImpressao::Situacao;
+    // Noted before anything can fail, so that the log names the document of a run that failed early
+    // (a lost connection at the first query).
+    const DocumentoLista documento = documentoAtual();
+    resultado.emMaos = documento;
+    if (!documento.id.isNull())
+        resultado.documento = nomeDocumento(
+            documento.fim, c_.qryNfSaidaGrade.asInteger(QStringLiteral("NF_NUMERO")), documento.id.toLongLong());
     DadosRelatorio& d = c_.dados;
     d.qryConcatClientes.close();
     d.qryConcatClientes.open();
@@ -108,8 +170,13 @@ ResultadoImpressao Impressao::executar() {
     const ConfiguracaoImpressao config = ConfiguracaoImpressao::ler(
         [this](const QString& chave) { return c_.ini.readString(kConfig, chave, QString()); });
 
-    const DocumentoLista documento = documentoAtual();
-    const EscolhaModelo escolha = escolherModelo(documento.fim, config);
+    EscolhaModelo escolha = escolherModelo(documento.fim, config);
+    if (!c_.modelo.isEmpty()) {
+        // The template in hand prints with the model's data and additions, or plainly when the
+        // settings name no model for the kind.
+        escolha.arquivo = QFileInfo(c_.modelo).fileName();
+        if (escolha.saida == Saida::Nenhuma) escolha.saida = Saida::Padrao;
+    }
     const bool orcamento = usaOrcamento(escolha.consulta);
     db::DataSet& consulta = orcamento ? d.qryOrcamento : d.qryNfSaida;
     consulta.close();
@@ -118,16 +185,14 @@ ResultadoImpressao Impressao::executar() {
     consulta.setParam(QStringLiteral("codigo"), id);
     consulta.open();
 
-    ResultadoImpressao resultado;
-    resultado.documento = nomeDocumento(documento.fim, c_.qryNfSaidaGrade.asInteger(QStringLiteral("NF_NUMERO")), id);
     resultado.modelo = escolha.arquivo;
     if (escolha.arquivo.isEmpty() || escolha.saida == Saida::Nenhuma) {
         resultado.situacao = imprimir ? S::SemModelo : S::Visualizado;
-        return resultado;
+        return;
     }
 
     report::Report& rel = c_.fRelPadrao;
-    rel.loadFromFile(QDir(c_.pastaRel).filePath(escolha.arquivo));
+    rel.loadFromFile(c_.modelo.isEmpty() ? QDir(c_.pastaRel).filePath(escolha.arquivo) : c_.modelo);
     aplicar(escolha, config, consulta, orcamento);
     rel.setDocumentName(resultado.documento);
     // A PDF saved from the preview is named after the document and its client.
@@ -135,12 +200,12 @@ ResultadoImpressao Impressao::executar() {
 
     if (!imprimir) {
         c_.saida.visualizar(rel);
-        return resultado;
+        return;
     }
     // A template that is not there loads as an empty report: there is nothing to send.
     if (rel.pages().empty()) {
         resultado.situacao = S::SemPaginas;
-        return resultado;
+        return;
     }
     // The load has switched silent mode off and brought back the template's own dialog option, so
     // only this print's box decides.
@@ -150,6 +215,7 @@ ResultadoImpressao Impressao::executar() {
         rel.setShowPrintDialog(false);
     }
     const Envio envio = c_.saida.imprimir(rel);
+    if (rel.isPrepared()) resultado.paginas = static_cast<int>(rel.preparedPages().size());
     switch (envio.resultado) {
         case Envio::Resultado::Enviado:
             resultado.situacao = S::Impresso;
@@ -162,7 +228,6 @@ ResultadoImpressao Impressao::executar() {
             resultado.situacao = S::SemPaginas;
             break;
     }
-    return resultado;
 }
 
 void Impressao::aplicar(const EscolhaModelo& escolha, const ConfiguracaoImpressao& config, db::DataSet& consulta,
@@ -381,6 +446,8 @@ QString Impressao::imprimirReivindicado(const Pendente& pendente) {
     QString erro;
     try {
         imprimir = true;
+        naPassagem_ = true;
+        const auto fimPassagem = qScopeGuard([this] { naPassagem_ = false; });
         const ResultadoImpressao resultado = imprimirdocs();
         // A cancel in a pass's print dialog keeps the document recorded: the operator chose not to
         // print it.

@@ -8,8 +8,10 @@
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "printing/money.h"
+#include "printing/registroimpressao.h"
 #include "printing/templatechoice.h"
 
 namespace db {
@@ -39,6 +41,11 @@ struct ContextoImpressao {
     QString pastaRel;                            // the templates' folder ("rel" beside the program)
     std::function<bool()> selecionarImpressora;  // "Selecionar Impressora" is ticked
     QLocale locale = QLocale::system();
+    // Who the prints of this context are for, in the log; the automatic pass's own are told apart.
+    Origem origem = Origem::Operador;
+    // A template file printed in place of the one the settings choose (a template author's check);
+    // empty: the settings decide.
+    QString modelo{};
 };
 
 // A document of the list as noted from its row. Identifier and kind name it together: an order and a
@@ -46,6 +53,12 @@ struct ContextoImpressao {
 struct DocumentoLista {
     QVariant id;  // ID_NFVENDA; null when the list had no current row
     QString fim;  // FIM
+};
+
+// A document named by the caller that the database does not hold.
+class DocumentoAusente : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // What became of one dispatcher run. Only a print that went out may be recorded as printed.
@@ -61,6 +74,9 @@ struct ResultadoImpressao {
     QString documento;  // "Pedido 2130"
     QString destino;    // printed: the printer, or the PDF file, it went to
     QString modelo;     // the template's file name, when the settings chose one
+    // The document the run was for, and the pages prepared for a print that went out or was cancelled.
+    DocumentoLista emMaos;
+    int paginas = 0;
 
     bool saiu() const { return situacao == Situacao::Impresso; }
 };
@@ -103,6 +119,10 @@ public:
 
     // Previews or prints the document at the current row of the document list.
     ResultadoImpressao imprimirdocs();
+    // The same for a document named by the caller, wherever the list stands and without a window:
+    // the same template choice, data and pages. Throws DocumentoAusente when the database has no such
+    // document. Records no print status.
+    ResultadoImpressao imprimirdocs(const DocumentoLista& documento);
     // Records the current document as printed, commits, and reopens the list on the same document; a
     // reopen that fails after the status was written throws db::RefreshError.
     void imprimirstatus();
@@ -143,7 +163,9 @@ private:
         qint64 pedido = 0;  // tb_pedido_venda ("OR")
     };
 
-    ResultadoImpressao executar();
+    void executar(ResultadoImpressao& resultado);
+    // The log's record of a print that went out or did not; `erro` is why it failed.
+    void registrar(const ResultadoImpressao& resultado, const QString& erro);
     static qint64 idDocumento(const QVariant& id);
     static Chave chave(const DocumentoLista& documento);
     void aplicar(const EscolhaModelo& escolha, const ConfiguracaoImpressao& config, db::DataSet& consulta,
@@ -169,6 +191,7 @@ private:
 
     ContextoImpressao c_;
     bool passando_ = false;
+    bool naPassagem_ = false;  // the dispatcher runs for the automatic pass
     bool parar_ = false;
     std::optional<Limite> soNovos_;
     QHash<Chave, int> falhas_;

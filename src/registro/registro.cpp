@@ -221,4 +221,12 @@ QList<Registro> lerArquivo(const QString& caminho) {
     return registros;
 }
 
+QList<Registro> lerPasta(const QString& pasta) {
+    const QString caminho = QDir(pasta).filePath(kNomeArquivo);
+    QList<Registro> registros;
+    for (int n = kArquivosAntigos; n >= 1; --n) registros += lerArquivo(caminho + u'.' + QString::number(n));
+    registros += lerArquivo(caminho);
+    return registros;
+}
+
 }  // namespace registro

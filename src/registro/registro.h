@@ -51,5 +51,7 @@ QString formatar(const Registro& registro);
 std::optional<Registro> ler(const QString& linha);
 // Every record of a log file, oldest first; lines that are no record are skipped.
 QList<Registro> lerArquivo(const QString& caminho);
+// Every record kept in `pasta`, the rotated files included, oldest first.
+QList<Registro> lerPasta(const QString& pasta);
 
 }  // namespace registro

@@ -254,8 +254,9 @@ TEST_F(Layout, TheMenusHoldTheirItemsInOrder) {
     // With Alt+F.
     EXPECT_EQ(principal.first()->text(), QStringLiteral("&Ferramentas"));
     EXPECT_EQ(principal.first()->menu(), w.Arquivo1);
-    EXPECT_EQ(acoes(w.Arquivo1), (QStringList{QStringLiteral("Configurações"), QStringLiteral("Sobre")}));
-    EXPECT_EQ(w.Arquivo1->actions(), (QList<QAction*>{w.Configuraes1, w.Sobre1}));
+    EXPECT_EQ(acoes(w.Arquivo1), (QStringList{QStringLiteral("Configurações"), QStringLiteral("Histórico de impressão"),
+                                              QStringLiteral("Sobre")}));
+    EXPECT_EQ(w.Arquivo1->actions(), (QList<QAction*>{w.Configuraes1, w.Historico1, w.Sobre1}));
 
     EXPECT_EQ(acoes(w.PopupMenu1),
               (QStringList{QStringLiteral("Marcar"), QStringLiteral("Desmarcar"), QStringLiteral("-"),
