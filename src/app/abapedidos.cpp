@@ -13,10 +13,15 @@
 #include "browser/pesquisadocumentos.h"
 #include "db/dataset.h"
 #include "db/inifile.h"
+#include "db/worker.h"
 
 namespace app {
 
 void TfPrincipal::SpeedButton3Click() {
+    pesquisarDocumentos({}, db::Reading::Fresh);
+}
+
+void TfPrincipal::pesquisarDocumentos(db::WhenDone depois, db::Reading como) {
     browser::FiltrosDocumentos filtros;
     filtros.textoPesquisa = edtpesquisa->text();
     filtros.tipoPesquisa = RadioGroup1->itemIndex();
@@ -25,20 +30,12 @@ void TfPrincipal::SpeedButton3Click() {
     filtros.datas = rgData->itemIndex();
     filtros.dataInicial = DateTimePicker1->date();
     filtros.dataFinal = DateTimePicker2->date();
-    const browser::ConsultaDocumentos consulta = browser::montarConsultaDocumentos(filtros);
-
-    qryNfSaidaGrade->close();
-    qryNfSaidaGrade->setSql(consulta.sql);
-    if (consulta.usaFiltro && consulta.pFiltro.typeId() == QMetaType::QString)
-        qryNfSaidaGrade->setSearchParam(QStringLiteral("pFiltro"), consulta.pFiltro.toString());
-    else if (consulta.usaFiltro)
-        qryNfSaidaGrade->setParam(QStringLiteral("pFiltro"), consulta.pFiltro);
-    qryNfSaidaGrade->open();
+    // The rows shown stay until the search's own are in; the status bar says it is updating.
+    listaDocumentos->pesquisar(browser::montarConsultaDocumentos(filtros), std::move(depois), como);
 }
 
 void TfPrincipal::SpeedButton4Click() {
-    qryNfSaidaGrade->close();
-    qryNfSaidaGrade->open();
+    qryNfSaidaGrade->reopen({});
 }
 
 void TfPrincipal::RadioGroup1Click() {
@@ -54,15 +51,21 @@ void TfPrincipal::rgDataClick() {
 }
 
 void TfPrincipal::RadioGroup2Click() {
+    mudarFiltroIndexado({});
+}
+
+void TfPrincipal::mudarFiltroIndexado(db::WhenDone depois) {
     ini->writeInteger(kSecaoConfig, QStringLiteral("filtro_index"), RadioGroup2->itemIndex());
-    SpeedButton3Click();
+    pesquisarDocumentos(std::move(depois), db::Reading::Fresh);
 }
 
 void TfPrincipal::atualizarBarraStatus() {
-    mostrarNaBarra(statusBar(), QStringLiteral("lblLista"), browser::estadoListaDocumentos(*qryNfSaidaGrade));
+    mostrarNaBarra(statusBar(), QStringLiteral("lblLista"), browser::estadoListaDocumentos(*listaDocumentos));
+    // The list reads on its worker's attachment: a loss it met counts as much as the window's own.
+    const bool conectado = banco.isConnected() && !(trabalhadorListas && trabalhadorListas->connectionLost());
     mostrarNaBarra(statusBar(), QStringLiteral("lblConexao"),
-                   banco.isConnected() ? QStringLiteral("Conectado ao banco de dados")
-                                       : QStringLiteral("Sem conexão com o banco de dados"),
+                   conectado ? QStringLiteral("Conectado ao banco de dados")
+                             : QStringLiteral("Sem conexão com o banco de dados"),
                    LadoStatus::Direita);
 }
 

@@ -11,6 +11,7 @@
 #include "app/tfprincipal.h"
 #include "browser/gridpesquisa.h"
 #include "browser/pesquisaconsulta.h"
+#include "db/asyncopener.h"
 #include "db/dataset.h"
 
 namespace app {
@@ -54,23 +55,34 @@ void TfPrincipal::TimerClienteTimer() {
     AtualizarPesquisaCliente();
 }
 
+// The look-up runs on its worker: the keys typed meanwhile are echoed at once, a newer look-up cancels
+// it at the server, and only the newest text's rows are shown. What the Part does after opening the
+// list is done once its rows are in.
 void TfPrincipal::AtualizarPesquisa() {
-    const QString erro = browser::executarPesquisa(
-        *qryPesqProd, browser::montarConsultaPesquisa(browser::Lista::Produtos, FTextoPesquisa));
-    edtpesquisaproduto->setText(browser::ecoPesquisa(FTextoPesquisa));
-    // The list stays empty without a message box; the status bar tells a failure from "nothing found".
-    avisarFalhaPesquisa(statusBar(), erro);
-    static_cast<browser::GradePesquisa*>(DBGrid4)->setTextoVazio(
-        browser::textoListaVazia(browser::Lista::Produtos, FTextoPesquisa, qryPesqProd->isOpen()));
+    if (abrePesqProd->worker()) avisarFalhaPesquisa(statusBar(), QStringLiteral("Pesquisando produtos…"));
+    browser::executarPesquisa(*qryPesqProd, browser::montarConsultaPesquisa(browser::Lista::Produtos, FTextoPesquisa),
+                              [this](const QString& erro) {
+                                  edtpesquisaproduto->setText(browser::ecoPesquisa(FTextoPesquisa));
+                                  // The list stays empty without a message box; the status bar tells a
+                                  // failure from "nothing found".
+                                  avisarFalhaPesquisa(statusBar(), erro);
+                                  static_cast<browser::GradePesquisa*>(DBGrid4)->setTextoVazio(
+                                      browser::textoListaVazia(browser::Lista::Produtos, FTextoPesquisa,
+                                                               qryPesqProd->isOpen()));
+                              });
 }
 
 void TfPrincipal::AtualizarPesquisaCliente() {
-    const QString erro = browser::executarPesquisa(
-        *qryClientes, browser::montarConsultaPesquisa(browser::Lista::Clientes, FTextoPesquisaCliente));
-    edtpesquisaCliente->setText(browser::ecoPesquisa(FTextoPesquisaCliente));
-    avisarFalhaPesquisa(statusBar(), erro);
-    static_cast<browser::GradePesquisa*>(DBGrid5)->setTextoVazio(
-        browser::textoListaVazia(browser::Lista::Clientes, FTextoPesquisaCliente, qryClientes->isOpen()));
+    if (abreClientes->worker()) avisarFalhaPesquisa(statusBar(), QStringLiteral("Pesquisando clientes…"));
+    browser::executarPesquisa(*qryClientes,
+                              browser::montarConsultaPesquisa(browser::Lista::Clientes, FTextoPesquisaCliente),
+                              [this](const QString& erro) {
+                                  edtpesquisaCliente->setText(browser::ecoPesquisa(FTextoPesquisaCliente));
+                                  avisarFalhaPesquisa(statusBar(), erro);
+                                  static_cast<browser::GradePesquisa*>(DBGrid5)->setTextoVazio(
+                                      browser::textoListaVazia(browser::Lista::Clientes, FTextoPesquisaCliente,
+                                                               qryClientes->isOpen()));
+                              });
 }
 
 void TfPrincipal::DBGrid4CellClick(const QModelIndex& /*index*/) {

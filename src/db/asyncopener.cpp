@@ -39,6 +39,13 @@ AsyncOpener::~AsyncOpener() {
     if (set_.opener() == this) set_.setOpener(nullptr);
 }
 
+void AsyncOpener::setWorker(Worker* worker) {
+    if (worker == worker_) return;
+    wait(set_);
+    worker_ = worker;
+    if (!worker_ && !spot_) spot_ = std::make_unique<StatementCache>(set_.transaction());
+}
+
 void AsyncOpener::open(DataSet& set, WhenDone then, Reading how) {
     Q_ASSERT(&set == &set_);
     const QString sql = set_.sql();
@@ -84,7 +91,8 @@ std::shared_ptr<Worker::Job> AsyncOpener::post(const QString& sql, const Params&
 void AsyncOpener::waitBriefly() {
     if (!pending_) return;
     const std::shared_ptr<Worker::Job> job = pending_->job;
-    if (worker_->wait(job, worker_->patience())) return;
+    // No patience: the rows come with the event loop even when the worker has them already.
+    if (worker_->patience().count() > 0 && worker_->wait(job, worker_->patience())) return;
     if (pending_ && !waitShown_) {
         waitShown_ = true;
         emit pendingChanged(true);

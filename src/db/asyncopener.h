@@ -41,6 +41,8 @@ public:
     // What each opening fetches, made on the set's thread as the opening is asked for, so it may take
     // along what that thread knows at that moment. Unset: the set's text with its values.
     void setFetch(std::function<Fetch()> make) { makeFetch_ = std::move(make); }
+    // Openings from now on run on `worker` (null: on the spot), once the one on its way, if any, is in.
+    void setWorker(Worker* worker);
     // Where a failure goes when the request gave no `failed`; unset, it is thrown from the delivery.
     void setReport(std::function<void(std::exception_ptr)> report) { report_ = std::move(report); }
 
