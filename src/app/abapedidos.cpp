@@ -9,6 +9,7 @@
 #include "app/areastatus.h"
 #include "app/chavesconfig.h"
 #include "app/radiogroup.h"
+#include "browser/comparacaotexto.h"
 #include "browser/listadocumentos.h"
 #include "browser/pesquisadocumentos.h"
 #include "db/dataset.h"
@@ -30,12 +31,18 @@ void TfPrincipal::pesquisarDocumentos(db::WhenDone depois, db::Reading como) {
     filtros.datas = rgData->itemIndex();
     filtros.dataInicial = DateTimePicker1->date();
     filtros.dataFinal = DateTimePicker2->date();
+    filtros.collationCliente = comparacaoTextos().collationCliente();
+    if (!depois.failed)
+        depois.failed = falhaComResultado(
+            QStringLiteral("A pesquisa não foi feita: a lista de documentos fica vazia até a próxima pesquisa."));
     // The rows shown stay until the search's own are in; the status bar says it is updating.
     listaDocumentos->pesquisar(browser::montarConsultaDocumentos(filtros), std::move(depois), como);
 }
 
 void TfPrincipal::SpeedButton4Click() {
-    qryNfSaidaGrade->reopen({});
+    qryNfSaidaGrade->reopen(
+        {{}, falhaComResultado(QStringLiteral("A lista de documentos não foi atualizada e fica vazia até a próxima "
+                                              "pesquisa."))});
 }
 
 void TfPrincipal::RadioGroup1Click() {

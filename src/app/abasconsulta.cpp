@@ -5,10 +5,12 @@
 #include <QStatusBar>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include "app/areastatus.h"
 #include "app/tfprincipal.h"
+#include "browser/comparacaotexto.h"
 #include "browser/gridpesquisa.h"
 #include "browser/pesquisaconsulta.h"
 #include "db/asyncopener.h"
@@ -55,34 +57,58 @@ void TfPrincipal::TimerClienteTimer() {
     AtualizarPesquisaCliente();
 }
 
+browser::ComparacaoTextos& TfPrincipal::comparacaoTextos() {
+    if (!comparacaoTextos_) comparacaoTextos_ = std::make_unique<browser::ComparacaoTextos>(tr);
+    return *comparacaoTextos_;
+}
+
+namespace {
+
+// The look-up's statement, each searched column compared as its character set allows; the grid's
+// highlight follows the comparison of the list's name.
+browser::ConsultaPesquisa consultaPesquisa(browser::ComparacaoTextos& comparacoes, browser::Lista lista,
+                                           const QString& texto, QTableView* grade) {
+    const QString tabela = browser::tabelaPesquisada(lista);
+    const browser::ConsultaPesquisa consulta = browser::montarConsultaPesquisa(
+        lista, texto, [&](const QString& coluna) { return comparacoes.coluna(tabela, coluna); });
+    static_cast<browser::GradePesquisa*>(grade)->setModoComparacao(consulta.modo);
+    return consulta;
+}
+
+browser::ModoComparacao modoDe(QTableView* grade) {
+    return static_cast<browser::GradePesquisa*>(grade)->modoComparacao();
+}
+
+}  // namespace
+
 // The look-up runs on its worker: the keys typed meanwhile are echoed at once, a newer look-up cancels
-// it at the server, and only the newest text's rows are shown. What the Part does after opening the
-// list is done once its rows are in.
+// it at the server, and only the newest text's rows are shown. What follows the opening is done once
+// its rows are in.
 void TfPrincipal::AtualizarPesquisa() {
     if (abrePesqProd->worker()) avisarFalhaPesquisa(statusBar(), QStringLiteral("Pesquisando produtos…"));
-    browser::executarPesquisa(*qryPesqProd, browser::montarConsultaPesquisa(browser::Lista::Produtos, FTextoPesquisa),
-                              [this](const QString& erro) {
-                                  edtpesquisaproduto->setText(browser::ecoPesquisa(FTextoPesquisa));
-                                  // The list stays empty without a message box; the status bar tells a
-                                  // failure from "nothing found".
-                                  avisarFalhaPesquisa(statusBar(), erro);
-                                  static_cast<browser::GradePesquisa*>(DBGrid4)->setTextoVazio(
-                                      browser::textoListaVazia(browser::Lista::Produtos, FTextoPesquisa,
-                                                               qryPesqProd->isOpen()));
-                              });
+    browser::executarPesquisa(
+        *qryPesqProd, consultaPesquisa(comparacaoTextos(), browser::Lista::Produtos, FTextoPesquisa, DBGrid4),
+        [this](const QString& erro) {
+            edtpesquisaproduto->setText(browser::ecoPesquisa(FTextoPesquisa));
+            // The list stays empty without a message box; the status bar tells a failure from "nothing
+            // found".
+            avisarFalhaPesquisa(statusBar(), erro);
+            static_cast<browser::GradePesquisa*>(DBGrid4)->setTextoVazio(
+                browser::textoListaVazia(browser::Lista::Produtos, FTextoPesquisa, qryPesqProd->isOpen()));
+        });
 }
 
 void TfPrincipal::AtualizarPesquisaCliente() {
     if (abreClientes->worker()) avisarFalhaPesquisa(statusBar(), QStringLiteral("Pesquisando clientes…"));
-    browser::executarPesquisa(*qryClientes,
-                              browser::montarConsultaPesquisa(browser::Lista::Clientes, FTextoPesquisaCliente),
-                              [this](const QString& erro) {
-                                  edtpesquisaCliente->setText(browser::ecoPesquisa(FTextoPesquisaCliente));
-                                  avisarFalhaPesquisa(statusBar(), erro);
-                                  static_cast<browser::GradePesquisa*>(DBGrid5)->setTextoVazio(
-                                      browser::textoListaVazia(browser::Lista::Clientes, FTextoPesquisaCliente,
-                                                               qryClientes->isOpen()));
-                              });
+    browser::executarPesquisa(
+        *qryClientes,
+        consultaPesquisa(comparacaoTextos(), browser::Lista::Clientes, FTextoPesquisaCliente, DBGrid5),
+        [this](const QString& erro) {
+            edtpesquisaCliente->setText(browser::ecoPesquisa(FTextoPesquisaCliente));
+            avisarFalhaPesquisa(statusBar(), erro);
+            static_cast<browser::GradePesquisa*>(DBGrid5)->setTextoVazio(
+                browser::textoListaVazia(browser::Lista::Clientes, FTextoPesquisaCliente, qryClientes->isOpen()));
+        });
 }
 
 void TfPrincipal::DBGrid4CellClick(const QModelIndex& /*index*/) {
@@ -100,11 +126,14 @@ void TfPrincipal::TabSheet4Show() {
 }
 
 bool TfPrincipal::DBGrid4DrawColumnCell(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index) {
-    return browser::desenharCelulaPesquisa(painter, option, index, browser::chaveDestaque(FTextoPesquisa));
+    const browser::ModoComparacao modo = modoDe(DBGrid4);
+    return browser::desenharCelulaPesquisa(painter, option, index, browser::chaveDestaque(FTextoPesquisa, modo), modo);
 }
 
 bool TfPrincipal::DBGrid5DrawColumnCell(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index) {
-    return browser::desenharCelulaPesquisa(painter, option, index, browser::chaveDestaque(FTextoPesquisaCliente));
+    const browser::ModoComparacao modo = modoDe(DBGrid5);
+    return browser::desenharCelulaPesquisa(painter, option, index, browser::chaveDestaque(FTextoPesquisaCliente, modo),
+                                           modo);
 }
 
 }  // namespace app

@@ -8,7 +8,9 @@
 #include "app/avisoimpressao.h"
 #include "app/chavesconfig.h"
 #include "app/prompts.h"
+#include "db/error.h"
 #include "db/inifile.h"
+#include "mensagens/mensagensbanco.h"
 #include "printing/impressao.h"
 
 namespace app {
@@ -61,24 +63,57 @@ AvisoImpressao& TfPrincipal::avisoImpressao() {
 // document is the one current at the click.
 void TfPrincipal::SpeedButton1Click() {
     printing::Impressao& i = impressao();
-    i.imprimirdocs(i.documentoAtual(), i.imprimir, {});
+    i.imprimirdocs(i.documentoAtual(), i.imprimir, {}, falhaComResultado(QStringLiteral("Nada foi visualizado.")));
 }
 
 void TfPrincipal::SpeedButton2Click() {
     // Noted first: a pass may run inside the print dialog and move the list. A failed print ends there,
     // before the status.
     const printing::DocumentoLista documento = impressao().documentoAtual();
-    impressao().imprimirdocs(documento, true, [this, documento](const printing::ResultadoImpressao& resultado) {
-        // Said first: the print has gone out even when recording it fails.
-        avisoImpressao().situacao(printing::textoResultado(resultado));
-        // Only a print that went out is recorded: a cancelled dialog, or no template to print with, sent
-        // nothing.
-        if (resultado.saiu()) {
+    impressao().imprimirdocs(
+        documento, true,
+        [this, documento](const printing::ResultadoImpressao& resultado) {
+            // Said first: the print has gone out even when recording it fails.
+            avisoImpressao().situacao(printing::textoResultado(resultado));
+            // Only a print that went out is recorded: a cancelled dialog, or no template to print with,
+            // sent nothing.
+            if (!resultado.saiu()) return;
             // A document the automatic pass had given up on is printed now.
             avisoImpressao().superada(resultado.documento);
-            impressao().imprimirstatus(documento);
+            const QString nome = resultado.documento;
+            const auto falhou = [this, nome](std::exception_ptr erro) {
+                try {
+                    std::rethrow_exception(erro);
+                } catch (const db::RefreshError& e) {
+                    mostrarFalha(std::make_exception_ptr(mensagens::FalhaBanco(
+                        e, QStringLiteral("%1 foi impresso e registrado como impresso, mas a lista de documentos "
+                                          "não pôde ser atualizada.")
+                               .arg(nome))));
+                } catch (const db::Error& e) {
+                    mostrarFalha(std::make_exception_ptr(mensagens::FalhaBanco(
+                        e, QStringLiteral("%1 foi impresso, mas não ficou registrado como impresso.").arg(nome),
+                        nome)));
+                } catch (...) {
+                    mostrarFalha(std::current_exception());
+                }
+            };
+            try {
+                impressao().imprimirstatus(documento, {{}, falhou});
+            } catch (...) {
+                falhou(std::current_exception());
+            }
+        },
+        falhaComResultado(QStringLiteral("Nada foi impresso, e o documento não foi registrado como impresso.")));
+}
+
+std::function<void(std::exception_ptr)> TfPrincipal::falhaComResultado(const QString& resultado) {
+    return [this, resultado](std::exception_ptr erro) {
+        try {
+            mensagens::comResultado(resultado, [&erro] { std::rethrow_exception(erro); });
+        } catch (...) {
+            mostrarFalha(std::current_exception());
         }
-    });
+    };
 }
 
 void TfPrincipal::CheckBox2Click() {

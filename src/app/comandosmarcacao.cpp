@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "app/errorguard.h"
-#include "app/mensagensbanco.h"
 #include "app/prompts.h"
 #include "app/tfprincipal.h"
 #include "browser/coresgrade.h"
@@ -13,8 +12,11 @@
 #include "db/dataset.h"
 #include "db/error.h"
 #include "db/executor.h"
+#include "mensagens/mensagensbanco.h"
 
 namespace app {
+
+using mensagens::mensagemFalhaBanco;
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "app/radiogroup.h"
 #include "app/seletordata.h"
 #include "app/tfprincipal.h"
+#include "browser/estilojanela.h"
 #include "browser/gridindicador.h"
 #include "browser/gridpesquisa.h"
 #include "browser/pesquisaconsulta.h"
@@ -31,12 +32,7 @@ namespace app {
 
 namespace {
 
-template <typename W>
-W* nomear(W* widget, const QString& nome, const QString& legenda = {}) {
-    widget->setObjectName(nome);
-    widget->setAccessibleName(legenda.isEmpty() ? nome : legenda);
-    return widget;
-}
+using browser::nomear;
 
 QFrame* painel(const QString& nome, QWidget* parent) {
     auto* frame = nomear(new QFrame(parent), nome);

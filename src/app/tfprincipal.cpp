@@ -34,6 +34,7 @@
 #include "app/radiogroup.h"
 #include "app/saidajanela.h"
 #include "browser/datasetmodel.h"
+#include "browser/estilojanela.h"
 #include "browser/griddelegate.h"
 #include "browser/listadocumentos.h"
 #include "browser/pesquisaconsulta.h"
@@ -64,7 +65,7 @@ void conectar(db::Connection& conexao, const TentativaConexao& tentativa) {
     try {
         conexao.connect();
     } catch (const db::Error& e) {
-        throw db::Error(mensagemFalhaConexao(tentativa, e.text()), e.codes());
+        throw falhaConexao(tentativa, e);
     }
 }
 
@@ -110,16 +111,7 @@ TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
     setObjectName(QStringLiteral("fPrincipal"));
     setAccessibleName(QStringLiteral("Vestrel"));
     setWindowTitle(QStringLiteral("Vestrel"));
-    // Where Tahoma is missing, its nearest metric kin keeps the captions inside their buttons; the
-    // substitute only applies when the family itself is absent.
-    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));
-    QFont fonte(QStringLiteral("Tahoma"));
-    fonte.setPointSize(8);
-    setFont(fonte);
-    // The button-face colour behind every control, as the window's own background.
-    QPalette paleta = palette();
-    paleta.setColor(QPalette::Window, paleta.color(QPalette::Button));
-    setPalette(paleta);
+    browser::aplicarEstiloJanela(*this);
 
     criarControles();
     criarMenus();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,9 +39,10 @@ enum class Reading;
 }  // namespace db
 
 namespace browser {
+class ComparacaoTextos;
 class DataSetModel;
 class ListaDocumentos;
-}
+}  // namespace browser
 
 namespace printing {
 class DadosRelatorio;
@@ -240,6 +242,8 @@ public:
     printing::Impressao& impressao();
     // Printing news in the status bar: the last print, the automatic pass's progress and failures.
     AvisoImpressao& avisoImpressao();
+    // How the database compares the names the searches look for, read once per attachment of `banco`.
+    browser::ComparacaoTextos& comparacaoTextos();
 
     // Waits for every list on its way and shows it; for tests and tools that must see the lists whole.
     void esperarListas();
@@ -328,6 +332,8 @@ private:
     void carregarListasIniciais();
     // What a failure that came after its command shows.
     void mostrarFalha(std::exception_ptr erro);
+    // The same, a database failure told with what the command did and did not do.
+    std::function<void(std::exception_ptr)> falhaComResultado(const QString& resultado);
     // The grid where the operator left it when an opening the operator did not ask for keeps the
     // current document.
     void anotarGrade();
@@ -346,6 +352,7 @@ private:
     std::unique_ptr<SaidaJanela> saidaJanela_;
     printing::SaidaRelatorio* saidaRelatorio_ = nullptr;
     std::unique_ptr<printing::Impressao> impressao_;
+    std::unique_ptr<browser::ComparacaoTextos> comparacaoTextos_;
     AvisoImpressao* avisoImpressao_ = nullptr;  // a child of the window
     QString pastaPrograma_;
     QString pastaRel_;

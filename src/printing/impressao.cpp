@@ -10,6 +10,7 @@
 #include "db/inifile.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "mensagens/mensagensbanco.h"
 #include "printing/acrescimos.h"
 #include "printing/dadosrelatorio.h"
 #include "printing/nomedocumento.h"
@@ -54,7 +55,7 @@ QVariantList escrever(db::Transaction& leitura, const QString& sql, const QVaria
 }
 
 QString mensagem(const std::exception& e) {
-    return QString::fromUtf8(e.what());
+    return mensagens::textoFalha(e);
 }
 
 }  // namespace
@@ -101,16 +102,26 @@ ResultadoImpressao Impressao::imprimirdocs() {
 void Impressao::imprimirdocs(const DocumentoLista& documento, bool imprimindo,
                              std::function<void(const ResultadoImpressao&)> depois,
                              std::function<void(std::exception_ptr)> falha) {
-    depoisDeLerClientes({[this, documento, imprimindo, depois = std::move(depois)] {
-                             // The list may have moved while the client list was read.
-                             if (!documento.id.isNull() && documentoAtual().id != documento.id &&
-                                 !localizar(documento))
-                                 throw std::runtime_error("O documento não está mais na lista.");
-                             imprimir = imprimindo;
-                             const ResultadoImpressao resultado = imprimirdocs();
+    depoisDeLerClientes({[this, documento, imprimindo, depois = std::move(depois), falha] {
+                             ResultadoImpressao resultado;
+                             try {
+                                 // The list may have moved while the client list was read.
+                                 const DocumentoLista atual = documentoAtual();
+                                 if (!documento.id.isNull() &&
+                                     (atual.id != documento.id || atual.fim != documento.fim) &&
+                                     !localizar(documento))
+                                     throw std::runtime_error("O documento não está mais na lista.");
+                                 imprimir = imprimindo;
+                                 resultado = imprimirdocs();
+                             } catch (...) {
+                                 if (!falha) throw;
+                                 falha(std::current_exception());
+                                 return;
+                             }
+                             // What comes after the print fails on its own terms.
                              if (depois) depois(resultado);
                          },
-                         std::move(falha)});
+                         falha});
 }
 
 void Impressao::depoisDeLerClientes(db::WhenDone depois) {
@@ -194,60 +205,22 @@ ResultadoImpressao Impressao::executar() {
 
 void Impressao::aplicar(const EscolhaModelo& escolha, const ConfiguracaoImpressao& config, db::DataSet& consulta,
                         bool orcamento) {
-    report::Report& rel = c_.fRelPadrao;
     auto coluna = [&](const QString& nome) { return consulta.fieldIndex(nome); };
-    for (Acrescimo a : escolha.acrescimos) {
-        switch (a) {
-            case Acrescimo::VarMostAp:
-                rel.setVariable(QStringLiteral("varmostap"), config.zrMosApTotal);
-                break;
-            case Acrescimo::TextoParcelas: {
-                QString texto;
-                // An order's receivables are not in the sales receivables: an "OR" document sharing its
-                // number with a sales document must not print that document's installments.
-                if (!orcamento) {
-                    texto = MontarParcelasContaReceber(consulta.asInteger(0, coluna(escolha.colunaId)),
-                                                       consulta.asMoney(0, coluna(escolha.colunaTotal)),
-                                                       consulta.asString(0, coluna(escolha.colunaFormaPag)),
-                                                       consulta.value(0, coluna(escolha.colunaEmissao)).toDateTime());
-                }
-                if (report::TextObject* memo = rel.findTextObject(QStringLiteral("MemoParcelas"))) {
-                    memo->setText(texto);
-                    memo->setVisible(!texto.isEmpty());
-                }
-                break;
-            }
-            case Acrescimo::MargensPdv: {
-                const MargensPdv m = converterMargensPdv(config.leftmargin, config.rightmargin, c_.locale);
-                if (report::Page* page = rel.findPage(QStringLiteral("Page1"))) {
-                    page->setLeftMargin(m.esquerda);
-                    page->setRightMargin(m.direita);
-                }
-                break;
-            }
-            case Acrescimo::PaginaMatricial: {
-                const PaginaMatricial p = lerPaginaMatricial(
-                    [this](const QString& chave, const QString& padrao) {
-                        return c_.ini.readString(kConfig, chave, padrao);
-                    },
-                    c_.locale);
-                if (report::Page* page = rel.findPage(QStringLiteral("Page1"))) {
-                    page->setLeftMargin(p.margemEsquerda);
-                    page->setRightMargin(p.margemDireita);
-                    page->setTopMargin(p.margemSuperior);
-                    page->setBottomMargin(p.margemInferior);
-                    page->setPaperHeight(p.alturaPapel);
-                }
-                if (p.mudaFonte()) rel.setFontSizeOfAllTextObjects(p.tamFonte);
-                break;
-            }
-            case Acrescimo::ValorExtenso: {
-                const Money total = consulta.asMoney(0, coluna(escolha.colunaTotal));
-                rel.setVariable(QStringLiteral("extenso"), literalExtenso(ValorPorExtenso(total)));
-                break;
-            }
-        }
-    }
+    const DocumentoAcrescimos documento{
+        [&] { return consulta.asMoney(0, coluna(escolha.colunaTotal)); },
+        [&] {
+            // An order's receivables are not in the sales receivables: an "OR" document sharing its
+            // number with a sales document must not print that document's installments.
+            if (orcamento) return QString();
+            return MontarParcelasContaReceber(consulta.asInteger(0, coluna(escolha.colunaId)),
+                                              consulta.asMoney(0, coluna(escolha.colunaTotal)),
+                                              consulta.asString(0, coluna(escolha.colunaFormaPag)),
+                                              consulta.value(0, coluna(escolha.colunaEmissao)).toDateTime());
+        }};
+    aplicarAcrescimos(
+        c_.fRelPadrao, escolha.acrescimos, config,
+        [this](const QString& chave, const QString& padrao) { return c_.ini.readString(kConfig, chave, padrao); },
+        documento, c_.locale);
 }
 
 QString Impressao::MontarParcelasContaReceber(qint64 AIdNfVenda, Money ATotal, const QString& AFormaPag,
@@ -270,7 +243,21 @@ void Impressao::imprimirstatus(const DocumentoLista& documento, db::WhenDone dep
     const TabelaStatus t = tabelaStatus(documento.fim);
     escrever(c_.tr, QStringLiteral("update %1 set statusimp = 1 where %2 = :id").arg(t.tabela, t.chave),
              {{QStringLiteral("id"), idDocumento(documento.id)}});
-    reabrirLista(documentoAtual(), std::move(depois), db::Reading::Fresh);
+    // The status stands once written: a list that cannot be read again is only behind it.
+    reabrirLista(documentoAtual(),
+                 {std::move(depois.ok),
+                  [falhou = std::move(depois.failed)](std::exception_ptr erro) {
+                      try {
+                          std::rethrow_exception(erro);
+                      } catch (const db::RefreshError&) {
+                      } catch (const db::Error& e) {
+                          erro = std::make_exception_ptr(db::RefreshError(e));
+                      } catch (...) {
+                      }
+                      if (!falhou) std::rethrow_exception(erro);
+                      falhou(erro);
+                  }},
+                 db::Reading::Fresh);
 }
 
 void Impressao::reabrirLista(const DocumentoLista& documento, db::WhenDone depois, db::Reading como) {

@@ -116,7 +116,8 @@ public:
     void imprimirdocs(const DocumentoLista& documento, bool imprimindo,
                       std::function<void(const ResultadoImpressao&)> depois,
                       std::function<void(std::exception_ptr)> falha = {});
-    // Records the current document as printed, commits, and reopens the list on the same document.
+    // Records the current document as printed, commits, and reopens the list on the same document; a
+    // reopen that fails after the status was written fails with db::RefreshError.
     void imprimirstatus();
     // The same for a document noted earlier, wherever the list stands now: "Imprimir" records the
     // document it printed even when a pass moved the list while its print dialog waited. `depois` runs

@@ -15,6 +15,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "db/worker.h"
+#include "filtrosdocumentos.h"
 #include "testdatabase.h"
 
 namespace {
@@ -35,18 +36,7 @@ public:
 };
 [[maybe_unused]] testing::Environment* const kAplicacao = testing::AddGlobalTestEnvironment(new Aplicacao);
 
-FiltrosDocumentos filtros(const char* texto, int tipoPesquisa, int tipoDocumento, int indexado, int datas = 0,
-                          QDate de = {}, QDate ate = {}) {
-    FiltrosDocumentos f;
-    f.textoPesquisa = QString::fromUtf8(texto);
-    f.tipoPesquisa = tipoPesquisa;
-    f.tipoDocumento = tipoDocumento;
-    f.filtroIndexado = indexado;
-    f.datas = datas;
-    f.dataInicial = de;
-    f.dataFinal = ate;
-    return f;
-}
+using testsupport::filtros;
 
 // Every value of every row. Rows that share an identifier (an order and a sales document) come in no
 // fixed order between themselves, in the search's own text too: they are compared as a set.
@@ -102,10 +92,8 @@ protected:
     }
 
     // The search's text as it stands, on the list's own transaction, with nothing between.
-    static void pesquisarComoEsta(db::DataSet& lista, const QString& sql, const QVariant& pFiltro) {
-        lista.close();
-        lista.setSql(sql);
-        if (pFiltro.isValid()) lista.setParam(QStringLiteral("pFiltro"), pFiltro);
+    static void pesquisarComoEsta(db::DataSet& lista, const browser::ConsultaDocumentos& c) {
+        browser::prepararListaDocumentos(lista, c);
         lista.open();
     }
 
@@ -113,7 +101,7 @@ protected:
     void compararCom(const FiltrosDocumentos& f) {
         const browser::ConsultaDocumentos c = browser::montarConsultaDocumentos(f);
         db::DataSet texto(tr_);
-        pesquisarComoEsta(texto, c.sql, c.usaFiltro ? c.pFiltro : QVariant());
+        pesquisarComoEsta(texto, c);
         pesquisar(f);
         EXPECT_EQ(lista().sql(), texto.sql());  // what F5 and the passes repeat
         EXPECT_EQ(linhas(lista()), linhas(texto));
@@ -289,7 +277,7 @@ TEST_F(ListaLimitada, AListItsOwnTextDidNotFillFillsOnceNewDocumentsArrive) {
     reabrir();
     const browser::ConsultaDocumentos c = browser::montarConsultaDocumentos(pedidos);
     db::DataSet texto(tr_);
-    pesquisarComoEsta(texto, c.sql, {});
+    pesquisarComoEsta(texto, c);
     ASSERT_EQ(texto.rowCount(), 100);
     EXPECT_EQ(linhas(lista()), linhas(texto));
     reabrir();  // and from then on through the bound that filled it
@@ -343,7 +331,7 @@ TEST_P(DepoisDeIndexar, TheRefreshListsWhatTheSearchsOwnTextLists) {
 
     const browser::ConsultaDocumentos c = browser::montarConsultaDocumentos(caso.filtros);
     db::DataSet texto(tr_);
-    pesquisarComoEsta(texto, c.sql, {});
+    pesquisarComoEsta(texto, c);
     EXPECT_EQ(lista().sql(), texto.sql());
     EXPECT_EQ(linhas(lista()), linhas(texto));
     reabrir();  // the next tick
