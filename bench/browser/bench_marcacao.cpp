@@ -54,14 +54,14 @@ struct Janela {
     db::Connection banco;
     db::Transaction tr{banco, db::Transaction::Kind::ReadOnly};  // the window's lists
     db::Connection segunda;
-    db::DataSet lista{tr};
+    browser::ListaDocumentos documentos{tr, nullptr};
+    db::DataSet& lista = documentos.dados();
     browser::DataSetModel modelo{lista};
     QTableView grade;
 
     Janela() {
         banco.configure({benchDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
         segunda.configure({benchDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
-        browser::configurarListaDocumentos(lista);
         browser::bindGrid(grade, modelo);
         grade.resize(1100, 600);
         grade.show();
@@ -69,10 +69,7 @@ struct Janela {
     }
 
     void pesquisar() {
-        const browser::ConsultaDocumentos c = browser::montarConsultaDocumentos({});
-        lista.close();
-        lista.setSql(c.sql);
-        lista.open();
+        documentos.pesquisar(browser::montarConsultaDocumentos({}));
     }
 };
 
@@ -100,10 +97,10 @@ public:
     explicit PesquisaDireta(Janela& j) : j_(j) {
         QString texto = j_.lista.sql();
         qint64 limite = 0;
-        const std::optional<browser::TextoLimitado> limitado = browser::limitarTexto(texto);
-        const bool limitada = limitado && j_.lista.rowCount() >= limitado->linhas;
+        const browser::ConsultaDocumentos consulta = browser::montarConsultaDocumentos({});
+        const bool limitada = j_.lista.rowCount() >= consulta.linhas;
         if (limitada) {
-            texto = limitado->texto;
+            texto = consulta.sqlLimitado;
             limite = j_.lista.asInteger(j_.lista.rowCount() - 1, j_.lista.fieldIndex(QStringLiteral("ID_NFVENDA")));
         }
         const QByteArray sql = db::parseNamedParameters(texto).sql.toUtf8();
@@ -176,11 +173,12 @@ void BM_MarcarTodos(benchmark::State& state) {
                                              textos.push_back(sql.toUtf8());
                                              ++escritos;
                                          },
-                                         [&] {
+                                         [&](db::WhenDone depois) {
                                              QElapsedTimer p;
                                              p.start();
                                              j.pesquisar();
                                              pesquisa += ms(p);
+                                             if (depois.ok) depois.ok();
                                          }};
         t.start();
         {
@@ -225,7 +223,9 @@ void BM_Comandos(benchmark::State& state) {
                                              db::script(j.segunda, sql);
                                              textos.push_back(sql.toUtf8());
                                          },
-                                         [] {}};
+                                         [](db::WhenDone depois) {
+                                             if (depois.ok) depois.ok();
+                                         }};
         QElapsedTimer t;
         t.start();
         {

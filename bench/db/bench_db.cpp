@@ -78,11 +78,10 @@ Search search(const char* name, const browser::FiltrosDocumentos& f) {
     list.setSql(s.consulta.sql);
     if (s.consulta.usaFiltro) list.setParam(QStringLiteral("pFiltro"), s.consulta.pFiltro);
     list.open();
-    const auto bounded = browser::limitarTexto(s.consulta.sql);
-    if (bounded && list.rowCount() >= bounded->linhas) {
+    if (!s.consulta.sqlLimitado.isEmpty() && list.rowCount() >= s.consulta.linhas) {
         QVariantHash withBound = params;
         withBound.insert(QStringLiteral("LIMITELISTA"), list.value(list.rowCount() - 1, 0));
-        s.listRuns = {bounded->texto, withBound};
+        s.listRuns = {s.consulta.sqlLimitado, withBound};
     } else {
         s.listRuns = {s.consulta.sql, params};
     }
@@ -285,8 +284,7 @@ Query afterIndexingRuns() {
     db::DataSet deeper(session().transaction);
     deeper.setSql(QStringLiteral("select first 1 skip 999 id_nfvenda from tb_nfvenda order by id_nfvenda desc"));
     deeper.open();
-    const auto bounded = browser::limitarTexto(browser::montarConsultaDocumentos(unindexedFilter()).sql);
-    return {bounded->texto, {{QStringLiteral("LIMITELISTA"), deeper.value(0, 0)}}};
+    return {browser::montarConsultaDocumentos(unindexedFilter()).sqlLimitado, {{QStringLiteral("LIMITELISTA"), deeper.value(0, 0)}}};
 }
 
 // Searches whose text leaves fewer than a hundred rows, opened for the first time: every bound is tried

@@ -111,7 +111,8 @@ struct Ambiente {
     db::IniFile ini{pasta.filePath(QStringLiteral("norvo.ini"))};
     db::Connection banco;
     db::Transaction tr{banco, db::Transaction::Kind::ReadCommittedNoWait};
-    db::DataSet lista{tr};
+    browser::ListaDocumentos documentos{tr, nullptr};
+    db::DataSet& lista = documentos.dados();
     printing::DadosRelatorio dados{tr};
     report::Report relatorio;
     SaidaPdf saida{pasta.filePath(QStringLiteral("doc.pdf"))};
@@ -125,9 +126,7 @@ struct Ambiente {
         dados.registrar(relatorio);
         dados.qryConcatClientes.open();
         dados.qryProdutos.open();
-        browser::configurarListaDocumentos(lista);
-        lista.setSql(QString::fromLatin1(browser::kBaseListaDocumentos));
-        lista.open();
+        documentos.pesquisar(browser::montarConsultaDocumentos({}));
         db::DataSet tres(tr);
         tres.setSql(
             QStringLiteral("select first 1 n.id_nfvenda from tb_nfvenda n where n.id_nfvenda >= :menor and "
@@ -163,10 +162,9 @@ struct Ambiente {
 
     // The text the list runs and its parameters, as its last opening kept them: the floor's query.
     benchsupport::BareQuery* pisoDaLista() {
-        const auto limitado = browser::limitarTexto(lista.sql());
-        if (!limitado || lista.rowCount() < limitado->linhas)
-            return new benchsupport::BareQuery(banco, tr, lista.sql());
-        return new benchsupport::BareQuery(banco, tr, limitado->texto,
+        const browser::ConsultaDocumentos consulta = browser::montarConsultaDocumentos({});
+        if (lista.rowCount() < consulta.linhas) return new benchsupport::BareQuery(banco, tr, lista.sql());
+        return new benchsupport::BareQuery(banco, tr, consulta.sqlLimitado,
                                            {{QStringLiteral("LIMITELISTA"), lista.value(lista.rowCount() - 1, 0)}});
     }
 };
@@ -180,7 +178,7 @@ void BM_TickIdle(benchmark::State& state) {
     Ambiente& a = ambiente();
     a.marcarLista(1);
     const int antes = a.saida.impressos;
-    for (auto _ : state) a.impressao.Timer1Timer();
+    for (auto _ : state) a.impressao.passagemAutomatica();
     state.counters["printed"] = a.saida.impressos - antes;
     state.counters["rows"] = a.lista.rowCount();
 }
@@ -269,7 +267,7 @@ void BM_PassagemAutomatica(benchmark::State& state) {
 
         QElapsedTimer t;
         t.start();
-        a.impressao.Timer1Timer();
+        a.impressao.passagemAutomatica();
         total += ms(t);
         lista += reabrir;
         listasClientes += clientes;

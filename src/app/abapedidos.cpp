@@ -14,11 +14,15 @@
 #include "browser/pesquisadocumentos.h"
 #include "db/dataset.h"
 #include "db/inifile.h"
-#include "mensagens/mensagensbanco.h"
+#include "db/worker.h"
 
 namespace app {
 
 void TfPrincipal::SpeedButton3Click() {
+    pesquisarDocumentos({}, db::Reading::Fresh);
+}
+
+void TfPrincipal::pesquisarDocumentos(db::WhenDone depois, db::Reading como) {
     browser::FiltrosDocumentos filtros;
     filtros.textoPesquisa = edtpesquisa->text();
     filtros.tipoPesquisa = RadioGroup1->itemIndex();
@@ -28,19 +32,17 @@ void TfPrincipal::SpeedButton3Click() {
     filtros.dataInicial = DateTimePicker1->date();
     filtros.dataFinal = DateTimePicker2->date();
     filtros.collationCliente = comparacaoTextos().collationCliente();
-    const browser::ConsultaDocumentos consulta = browser::montarConsultaDocumentos(filtros);
-
-    browser::prepararListaDocumentos(*qryNfSaidaGrade, consulta);
-    mensagens::comResultado(
-        QStringLiteral("A pesquisa não foi feita: a lista de documentos fica vazia até a próxima pesquisa."),
-        [this] { qryNfSaidaGrade->open(); });
+    if (!depois.failed)
+        depois.failed = falhaComResultado(
+            QStringLiteral("A pesquisa não foi feita: a lista de documentos fica vazia até a próxima pesquisa."));
+    // The rows shown stay until the search's own are in; the status bar says it is updating.
+    listaDocumentos->pesquisar(browser::montarConsultaDocumentos(filtros), std::move(depois), como);
 }
 
 void TfPrincipal::SpeedButton4Click() {
-    qryNfSaidaGrade->close();
-    mensagens::comResultado(
-        QStringLiteral("A lista de documentos não foi atualizada e fica vazia até a próxima pesquisa."),
-        [this] { qryNfSaidaGrade->open(); });
+    qryNfSaidaGrade->reopen(
+        {{}, falhaComResultado(QStringLiteral("A lista de documentos não foi atualizada e fica vazia até a próxima "
+                                              "pesquisa."))});
 }
 
 void TfPrincipal::RadioGroup1Click() {
@@ -56,15 +58,21 @@ void TfPrincipal::rgDataClick() {
 }
 
 void TfPrincipal::RadioGroup2Click() {
+    mudarFiltroIndexado({});
+}
+
+void TfPrincipal::mudarFiltroIndexado(db::WhenDone depois) {
     ini->writeInteger(kSecaoConfig, QStringLiteral("filtro_index"), RadioGroup2->itemIndex());
-    SpeedButton3Click();
+    pesquisarDocumentos(std::move(depois), db::Reading::Fresh);
 }
 
 void TfPrincipal::atualizarBarraStatus() {
-    mostrarNaBarra(statusBar(), QStringLiteral("lblLista"), browser::estadoListaDocumentos(*qryNfSaidaGrade));
+    mostrarNaBarra(statusBar(), QStringLiteral("lblLista"), browser::estadoListaDocumentos(*listaDocumentos));
+    // The list reads on its worker's attachment: a loss it met counts as much as the window's own.
+    const bool conectado = banco.isConnected() && !(trabalhadorListas && trabalhadorListas->connectionLost());
     mostrarNaBarra(statusBar(), QStringLiteral("lblConexao"),
-                   banco.isConnected() ? QStringLiteral("Conectado ao banco de dados")
-                                       : QStringLiteral("Sem conexão com o banco de dados"),
+                   conectado ? QStringLiteral("Conectado ao banco de dados")
+                             : QStringLiteral("Sem conexão com o banco de dados"),
                    LadoStatus::Direita);
 }
 

@@ -13,6 +13,7 @@
 #include "browser/comparacaotexto.h"
 #include "browser/gridpesquisa.h"
 #include "browser/pesquisaconsulta.h"
+#include "db/asyncopener.h"
 #include "db/dataset.h"
 
 namespace app {
@@ -80,24 +81,34 @@ browser::ModoComparacao modoDe(QTableView* grade) {
 
 }  // namespace
 
+// The look-up runs on its worker: the keys typed meanwhile are echoed at once, a newer look-up cancels
+// it at the server, and only the newest text's rows are shown. What follows the opening is done once
+// its rows are in.
 void TfPrincipal::AtualizarPesquisa() {
-    const QString erro = browser::executarPesquisa(
-        *qryPesqProd, consultaPesquisa(comparacaoTextos(), browser::Lista::Produtos, FTextoPesquisa, DBGrid4));
-    edtpesquisaproduto->setText(browser::ecoPesquisa(FTextoPesquisa));
-    // The list stays empty without a message box; the status bar tells a failure from "nothing found".
-    avisarFalhaPesquisa(statusBar(), erro);
-    static_cast<browser::GradePesquisa*>(DBGrid4)->setTextoVazio(
-        browser::textoListaVazia(browser::Lista::Produtos, FTextoPesquisa, qryPesqProd->isOpen()));
+    if (abrePesqProd->worker()) avisarFalhaPesquisa(statusBar(), QStringLiteral("Pesquisando produtos…"));
+    browser::executarPesquisa(
+        *qryPesqProd, consultaPesquisa(comparacaoTextos(), browser::Lista::Produtos, FTextoPesquisa, DBGrid4),
+        [this](const QString& erro) {
+            edtpesquisaproduto->setText(browser::ecoPesquisa(FTextoPesquisa));
+            // The list stays empty without a message box; the status bar tells a failure from "nothing
+            // found".
+            avisarFalhaPesquisa(statusBar(), erro);
+            static_cast<browser::GradePesquisa*>(DBGrid4)->setTextoVazio(
+                browser::textoListaVazia(browser::Lista::Produtos, FTextoPesquisa, qryPesqProd->isOpen()));
+        });
 }
 
 void TfPrincipal::AtualizarPesquisaCliente() {
-    const QString erro = browser::executarPesquisa(
+    if (abreClientes->worker()) avisarFalhaPesquisa(statusBar(), QStringLiteral("Pesquisando clientes…"));
+    browser::executarPesquisa(
         *qryClientes,
-        consultaPesquisa(comparacaoTextos(), browser::Lista::Clientes, FTextoPesquisaCliente, DBGrid5));
-    edtpesquisaCliente->setText(browser::ecoPesquisa(FTextoPesquisaCliente));
-    avisarFalhaPesquisa(statusBar(), erro);
-    static_cast<browser::GradePesquisa*>(DBGrid5)->setTextoVazio(
-        browser::textoListaVazia(browser::Lista::Clientes, FTextoPesquisaCliente, qryClientes->isOpen()));
+        consultaPesquisa(comparacaoTextos(), browser::Lista::Clientes, FTextoPesquisaCliente, DBGrid5),
+        [this](const QString& erro) {
+            edtpesquisaCliente->setText(browser::ecoPesquisa(FTextoPesquisaCliente));
+            avisarFalhaPesquisa(statusBar(), erro);
+            static_cast<browser::GradePesquisa*>(DBGrid5)->setTextoVazio(
+                browser::textoListaVazia(browser::Lista::Clientes, FTextoPesquisaCliente, qryClientes->isOpen()));
+        });
 }
 
 void TfPrincipal::DBGrid4CellClick(const QModelIndex& /*index*/) {

@@ -2,12 +2,7 @@
 #include "app/tfprincipal.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
-#include <QPointer>
-#include <QScopeGuard>
-#include <QScrollBar>
-#include <QTableView>
 #include <QTimer>
 
 #include "app/avisoimpressao.h"
@@ -34,32 +29,6 @@ QString perguntaPendentes(int quantos) {
         .arg(quantos);
 }
 
-// Where the grid is scrolled to. The list goes back to the operator's document after a reopen the
-// operator did not ask for; this puts the grid back where the operator left it as well.
-class PosicaoGrade {
-public:
-    explicit PosicaoGrade(QTableView* grade) : grade_(grade) { anotar(); }
-    ~PosicaoGrade() { restaurar(); }
-    PosicaoGrade(const PosicaoGrade&) = delete;
-    PosicaoGrade& operator=(const PosicaoGrade&) = delete;
-
-    void anotar() {
-        if (!grade_) return;
-        horizontal_ = grade_->horizontalScrollBar()->value();
-        vertical_ = grade_->verticalScrollBar()->value();
-    }
-    void restaurar() {
-        if (!grade_) return;
-        grade_->horizontalScrollBar()->setValue(horizontal_);
-        grade_->verticalScrollBar()->setValue(vertical_);
-    }
-
-private:
-    QPointer<QTableView> grade_;
-    int horizontal_ = 0;
-    int vertical_ = 0;
-};
-
 }  // namespace
 
 printing::Impressao& TfPrincipal::impressao() {
@@ -73,6 +42,14 @@ printing::Impressao& TfPrincipal::impressao() {
         impressao_->avisos.situacao = [this](const QString& texto) { avisoImpressao().situacao(texto); };
         impressao_->avisos.falha = [this](const printing::FalhaPassagem& f) { avisoImpressao().falha(f); };
         impressao_->avisos.superada = [this](const QString& documento) { avisoImpressao().superada(documento); };
+        // Between two documents the clicks that waited run (the box unticked, a row picked), without
+        // the pass running inside them.
+        impressao_->avisos.proximo = [this](std::function<void()> seguir) {
+            QTimer::singleShot(0, this, [this, seguir = std::move(seguir)] {
+                notaPassagem_ = notaGrade();
+                seguir();
+            });
+        };
     }
     return *impressao_;
 }
@@ -82,39 +59,61 @@ AvisoImpressao& TfPrincipal::avisoImpressao() {
     return *avisoImpressao_;
 }
 
+// Both buttons run the dispatcher once the client list has been read afresh on the list's worker; the
+// document is the one current at the click.
 void TfPrincipal::SpeedButton1Click() {
-    mensagens::comResultado(QStringLiteral("Nada foi visualizado."), [this] { impressao().imprimirdocs(); });
+    printing::Impressao& i = impressao();
+    i.imprimirdocs(i.documentoAtual(), i.imprimir, {}, falhaComResultado(QStringLiteral("Nada foi visualizado.")));
 }
 
 void TfPrincipal::SpeedButton2Click() {
-    // Noted first: a pass may run inside the print dialog and move the list. A failed print ends here,
+    // Noted first: a pass may run inside the print dialog and move the list. A failed print ends there,
     // before the status.
     const printing::DocumentoLista documento = impressao().documentoAtual();
-    impressao().imprimir = true;
-    const printing::ResultadoImpressao resultado = mensagens::comResultado(
-        QStringLiteral("Nada foi impresso, e o documento não foi registrado como impresso."),
-        [this] { return impressao().imprimirdocs(); });
-    // Said first: the print has gone out even when recording it fails.
-    avisoImpressao().situacao(printing::textoResultado(resultado));
-    // Only a print that went out is recorded: a cancelled dialog, or no template to print with, sent
-    // nothing.
-    if (resultado.saiu()) {
-        // A document the automatic pass had given up on is printed now.
-        avisoImpressao().superada(resultado.documento);
-        const PosicaoGrade posicao(DBGrid1);
+    impressao().imprimirdocs(
+        documento, true,
+        [this, documento](const printing::ResultadoImpressao& resultado) {
+            // Said first: the print has gone out even when recording it fails.
+            avisoImpressao().situacao(printing::textoResultado(resultado));
+            // Only a print that went out is recorded: a cancelled dialog, or no template to print with,
+            // sent nothing.
+            if (!resultado.saiu()) return;
+            // A document the automatic pass had given up on is printed now.
+            avisoImpressao().superada(resultado.documento);
+            const QString nome = resultado.documento;
+            const auto falhou = [this, nome](std::exception_ptr erro) {
+                try {
+                    std::rethrow_exception(erro);
+                } catch (const db::RefreshError& e) {
+                    mostrarFalha(std::make_exception_ptr(mensagens::FalhaBanco(
+                        e, QStringLiteral("%1 foi impresso e registrado como impresso, mas a lista de documentos "
+                                          "não pôde ser atualizada.")
+                               .arg(nome))));
+                } catch (const db::Error& e) {
+                    mostrarFalha(std::make_exception_ptr(mensagens::FalhaBanco(
+                        e, QStringLiteral("%1 foi impresso, mas não ficou registrado como impresso.").arg(nome),
+                        nome)));
+                } catch (...) {
+                    mostrarFalha(std::current_exception());
+                }
+            };
+            try {
+                impressao().imprimirstatus(documento, {{}, falhou});
+            } catch (...) {
+                falhou(std::current_exception());
+            }
+        },
+        falhaComResultado(QStringLiteral("Nada foi impresso, e o documento não foi registrado como impresso.")));
+}
+
+std::function<void(std::exception_ptr)> TfPrincipal::falhaComResultado(const QString& resultado) {
+    return [this, resultado](std::exception_ptr erro) {
         try {
-            impressao().imprimirstatus(documento);
-        } catch (const db::RefreshError& e) {
-            throw mensagens::FalhaBanco(
-                e, QStringLiteral("%1 foi impresso e registrado como impresso, mas a lista de documentos não pôde ser "
-                                  "atualizada.")
-                       .arg(resultado.documento));
-        } catch (const db::Error& e) {
-            throw mensagens::FalhaBanco(
-                e, QStringLiteral("%1 foi impresso, mas não ficou registrado como impresso.").arg(resultado.documento),
-                resultado.documento);
+            mensagens::comResultado(resultado, [&erro] { std::rethrow_exception(erro); });
+        } catch (...) {
+            mostrarFalha(std::current_exception());
         }
-    }
+    };
 }
 
 void TfPrincipal::CheckBox2Click() {
@@ -139,17 +138,11 @@ void TfPrincipal::CheckBox1Click() {
 }
 
 void TfPrincipal::Timer1Timer() {
+    // The pass waits for the database off the window's thread: between its steps the operator acts as
+    // usual (unticks the box, picks a row, scrolls), and the grid keeps the operator's row and place.
     printing::Impressao& i = impressao();
-    if (i.passando()) return;
-    PosicaoGrade posicao(DBGrid1);
-    // Between documents the operator may act: untick the box, pick another row, scroll.
-    i.avisos.entreDocumentos = [&posicao] {
-        posicao.restaurar();
-        QCoreApplication::processEvents();
-        posicao.anotar();
-    };
-    const auto solta = qScopeGuard([&i] { i.avisos.entreDocumentos = nullptr; });
-    i.Timer1Timer();
+    if (!i.passando()) notaPassagem_ = notaGrade();
+    i.passagemAutomatica();
 }
 
 }  // namespace app

@@ -3,14 +3,16 @@
 #include <QTableView>
 #include <functional>
 
-#include "mensagens/mensagensbanco.h"
+#include "app/errorguard.h"
 #include "app/prompts.h"
 #include "app/tfprincipal.h"
 #include "browser/coresgrade.h"
 #include "browser/marcacao.h"
 #include "browser/pinturasuspensa.h"
+#include "db/dataset.h"
 #include "db/error.h"
 #include "db/executor.h"
+#include "mensagens/mensagensbanco.h"
 
 namespace app {
 
@@ -20,7 +22,7 @@ namespace {
 
 browser::AlvoMarcacao alvo(TfPrincipal& w) {
     return {*w.qryNfSaidaGrade, [&w](const QString& sql) { db::script(w.FDConnection1, sql); },
-            [&w] { w.SpeedButton3Click(); }};
+            [&w](db::WhenDone depois) { w.pesquisarDocumentos(std::move(depois), db::Reading::AfterWrite); }};
 }
 
 void avisarSeRecusado(TfPrincipal& w, browser::Resultado resultado) {
@@ -45,14 +47,11 @@ QString resultadoFalha(browser::Marca marca, const browser::FalhaMarcacao& f) {
            quantos + QStringLiteral("; os demais não foram alterados.");
 }
 
-// Runs a marking command; a database failure reaches the operator saying what was and was not recorded.
-void executar(TfPrincipal& w, browser::Marca marca, bool todos, const std::function<browser::Resultado()>& comando) {
+// A list that could not be read again after the command's writes: they stand, and the operator is told.
+void avisarReleitura(TfPrincipal& w, browser::Marca marca, bool todos, std::exception_ptr erro) {
     const bool marcar = marca == browser::Marca::Marcar;
     try {
-        avisarSeRecusado(w, comando());
-    } catch (const browser::FalhaMarcacao& f) {
-        w.prompts().message(Icon::Error, mensagemFalhaBanco(f, resultadoFalha(marca, f),
-                                                            QStringLiteral("O documento %1").arg(f.documento())));
+        std::rethrow_exception(erro);
     } catch (const db::RefreshError& e) {
         const QString resultado =
             todos ? (marcar ? QStringLiteral("Os documentos foram marcados, mas a lista não pôde ser atualizada.")
@@ -60,16 +59,36 @@ void executar(TfPrincipal& w, browser::Marca marca, bool todos, const std::funct
                   : (marcar ? QStringLiteral("O documento foi marcado, mas a lista não pôde ser atualizada.")
                             : QStringLiteral("O documento foi desmarcado, mas a lista não pôde ser atualizada."));
         w.prompts().message(Icon::Error, mensagemFalhaBanco(e, resultado));
+    } catch (const std::exception& e) {
+        showError(w.prompts(), e);
+    }
+}
+
+// Runs a marking command; a database failure reaches the operator saying what was and was not recorded,
+// when the write fails at once, or once the list read again after it failed.
+void executar(TfPrincipal& w, browser::Marca marca, bool todos,
+              const std::function<browser::Resultado(db::WhenDone)>& comando) {
+    try {
+        avisarSeRecusado(w, comando({{}, [&w, marca, todos](std::exception_ptr erro) {
+                                         avisarReleitura(w, marca, todos, std::move(erro));
+                                     }}));
+    } catch (const browser::FalhaMarcacao& f) {
+        w.prompts().message(Icon::Error, mensagemFalhaBanco(f, resultadoFalha(marca, f),
+                                                            QStringLiteral("O documento %1").arg(f.documento())));
     }
 }
 
 void marcarAtual(TfPrincipal& w, browser::Marca marca, browser::Origem origem) {
-    executar(w, marca, false, [&] { return browser::marcarAtual(alvo(w), marca, origem); });
+    executar(w, marca, false, [&](db::WhenDone depois) {
+        return browser::marcarAtual(alvo(w), marca, origem, std::move(depois));
+    });
 }
 
 void marcarTodos(TfPrincipal& w, browser::Marca marca, browser::Origem origem) {
     const browser::PinturaSuspensa suspensa(*w.DBGrid1);
-    executar(w, marca, true, [&] { return browser::marcarTodos(alvo(w), marca, origem); });
+    executar(w, marca, true, [&](db::WhenDone depois) {
+        return browser::marcarTodos(alvo(w), marca, origem, std::move(depois));
+    });
 }
 
 }  // namespace

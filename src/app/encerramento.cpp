@@ -57,6 +57,8 @@ void encerrarAoReceberSinal(std::function<void()> fechar) {
 
 void fecharConexoes(TfPrincipal& janela) {
     for (QTimer* t : {janela.Timer1, janela.TimerPesquisa, janela.TimerCliente}) t->stop();
+    // Their statements cancelled at the server and their attachments let go.
+    janela.pararTrabalhadores();
     for (db::Transaction* t : {&janela.tr, &janela.trFD}) {
         try {
             if (t->isActive()) t->commit();

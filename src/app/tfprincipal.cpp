@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <optional>
@@ -38,10 +39,12 @@
 #include "browser/listadocumentos.h"
 #include "browser/pesquisaconsulta.h"
 #include "browser/pesquisadocumentos.h"
+#include "db/asyncopener.h"
 #include "db/connectionstring.h"
 #include "db/dataset.h"
 #include "db/error.h"
 #include "db/inifile.h"
+#include "db/worker.h"
 #include "indexing/consultasindices.h"
 #include "printing/dadosrelatorio.h"
 #include "printing/impressao.h"
@@ -91,7 +94,9 @@ TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
       lugarJanela_(opcoes.lugarJanela),
       config_(opcoes.config),
       tempoConexao_(opcoes.tempoConexao),
-      esperaProgresso_(opcoes.esperaProgresso) {
+      esperaProgresso_(opcoes.esperaProgresso),
+      esperaListas_(opcoes.esperaListas),
+      listasNaJanela_(opcoes.listasNaJanela) {
     if (config_.arquivo.isEmpty()) {
         config_.arquivo = QDir(pastaPrograma_).filePath(QStringLiteral("norvo.ini"));
         config_.procurados = QStringList{config_.arquivo};
@@ -121,6 +126,8 @@ TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
 }
 
 TfPrincipal::~TfPrincipal() {
+    // No rows come in for a window that is going: what the workers run is cancelled at the server.
+    pararTrabalhadores();
     // No key, timer or cell painting may reach a window that is half gone.
     delete keyPreview_;
     keyPreview_ = nullptr;
@@ -130,10 +137,9 @@ TfPrincipal::~TfPrincipal() {
 }
 
 void TfPrincipal::criarListas() {
-    qryNfSaidaGrade = std::make_unique<db::DataSet>(tr);
-    qryNfSaidaGrade->setObjectName(QStringLiteral("qryNfSaidaGrade"));
-    browser::configurarListaDocumentos(*qryNfSaidaGrade);
-    qryNfSaidaGrade->setSql(QString::fromLatin1(browser::kBaseListaDocumentos));
+    // Until the settings give the workers their connection, every list opens on the spot.
+    listaDocumentos = std::make_unique<browser::ListaDocumentos>(tr, nullptr);
+    qryNfSaidaGrade = &listaDocumentos->dados();
 
     dados = std::make_unique<printing::DadosRelatorio>(tr);
     qryConcatClientes = &dados->qryConcatClientes;
@@ -171,6 +177,14 @@ void TfPrincipal::criarListas() {
     frxdbindexados = std::make_unique<printing::FonteRelatorio>(*FDQuery3);
     fRelPadrao->registerDataSource(QStringLiteral("frxdbindexados"), frxdbindexados.get());
 
+    abreConcatClientes = std::make_unique<db::AsyncOpener>(*qryConcatClientes, nullptr);
+    abreProdutos = std::make_unique<db::AsyncOpener>(*qryProdutos, nullptr);
+    abrePesqProd = std::make_unique<db::AsyncOpener>(*qryPesqProd, nullptr);
+    abreClientes = std::make_unique<db::AsyncOpener>(*qryClientes, nullptr);
+    for (db::AsyncOpener* a : {&listaDocumentos->abridor(), abreConcatClientes.get(), abreProdutos.get(),
+                               abrePesqProd.get(), abreClientes.get()})
+        a->setReport([this](std::exception_ptr erro) { mostrarFalha(std::move(erro)); });
+
     dsNfSaida = std::make_unique<browser::DataSetModel>(*qryNfSaidaGrade);
     DataSource3 = std::make_unique<browser::DataSetModel>(*FDQuery1);
     DataSource4 = std::make_unique<browser::DataSetModel>(*FDQuery2);
@@ -206,8 +220,12 @@ void TfPrincipal::ligar(Sender* sender, Signal signal, void (TfPrincipal::*handl
 
 void TfPrincipal::ligarEventos() {
     // Whoever reopens the list (a search, F5, a mark, a print's status, the automatic pass).
-    connect(qryNfSaidaGrade.get(), &db::DataSet::opened, this, &TfPrincipal::atualizarBarraStatus);
-    connect(qryNfSaidaGrade.get(), &db::DataSet::closed, this, &TfPrincipal::atualizarBarraStatus);
+    connect(qryNfSaidaGrade, &db::DataSet::opened, this, &TfPrincipal::atualizarBarraStatus);
+    connect(qryNfSaidaGrade, &db::DataSet::closed, this, &TfPrincipal::atualizarBarraStatus);
+    db::AsyncOpener& abridor = listaDocumentos->abridor();
+    connect(&abridor, &db::AsyncOpener::pendingChanged, this, [this] { atualizarBarraStatus(); });
+    connect(&abridor, &db::AsyncOpener::aboutToSwap, this, [this] { anotarGrade(); });
+    connect(&abridor, &db::AsyncOpener::swapped, this, [this] { restaurarGrade(); });
 
     ligar(SpeedButton3, &QToolButton::clicked, &TfPrincipal::SpeedButton3Click);
     ligar(SpeedButton4, &QToolButton::clicked, &TfPrincipal::SpeedButton4Click);
@@ -290,6 +308,8 @@ void TfPrincipal::FormCreate() {
             banco.disconnect();
             parametrosBanco_ = {database, usuario, senha, QString(), tempoConexao_};
             banco.configure(parametrosBanco_);
+            // Made first, so the list's worker attaches while the window attaches its own connections.
+            criarTrabalhadores(parametrosBanco_);
             conectar(banco, tentativa);
 
             FDConnection1.disconnect();
@@ -301,12 +321,70 @@ void TfPrincipal::FormCreate() {
 
         RadioGroup2->setItemIndex(
             itemFiltroIndexado(ini->readString(kSecaoConfig, QStringLiteral("filtro_index"), QString())));
-        RadioGroup2Click();
-
-        qryConcatClientes->open();
-        qryProdutos->open();
-        FDQuery1->open();
+        // The window shows without waiting for the rest: it comes in once the document list is in.
+        mudarFiltroIndexado({[this] { carregarListasIniciais(); }, {}});
     });
+}
+
+void TfPrincipal::criarTrabalhadores(const db::ConnectionParams& parametros) {
+    if (listasNaJanela_ || trabalhadorListas) return;
+    trabalhadorListas = std::make_unique<db::Worker>(parametros);
+    trabalhadorPesquisas = std::make_unique<db::Worker>(parametros);
+    for (db::Worker* w : {trabalhadorListas.get(), trabalhadorPesquisas.get()}) {
+        w->setPatience(esperaListas_);
+        w->setUncaught([this](std::exception_ptr erro) { mostrarFalha(std::move(erro)); });
+    }
+    for (db::AsyncOpener* a : {&listaDocumentos->abridor(), abreConcatClientes.get(), abreProdutos.get()})
+        a->setWorker(trabalhadorListas.get());
+    for (db::AsyncOpener* a : {abrePesqProd.get(), abreClientes.get()}) a->setWorker(trabalhadorPesquisas.get());
+    trabalhadorListas->post([](db::Worker::Context& c) { c.transaction().handle(); }, {});
+}
+
+void TfPrincipal::carregarListasIniciais() {
+    FDQuery1->open();
+    // The look-up tabs' worker attaches before the first look-up needs it.
+    if (trabalhadorPesquisas) trabalhadorPesquisas->post([](db::Worker::Context& c) { c.transaction().handle(); }, {});
+    // A print that needs them waits for them: it reads the client list again on the same worker, after
+    // these.
+    qryConcatClientes->reopen({[this] { qryProdutos->reopen({}); }, {}});
+}
+
+void TfPrincipal::esperarListas() {
+    while ((trabalhadorListas && trabalhadorListas->busy()) || (trabalhadorPesquisas && trabalhadorPesquisas->busy()))
+        for (db::Worker* w : {trabalhadorListas.get(), trabalhadorPesquisas.get()})
+            if (w) w->waitForAll();
+}
+
+void TfPrincipal::pararTrabalhadores() {
+    for (db::Worker* w : {trabalhadorListas.get(), trabalhadorPesquisas.get()})
+        if (w) w->stop();
+}
+
+void TfPrincipal::mostrarFalha(std::exception_ptr erro) {
+    guard(*prompts_, [&erro] { std::rethrow_exception(erro); });
+    atualizarBarraStatus();
+}
+
+TfPrincipal::NotaGrade TfPrincipal::notaGrade() const {
+    return {DBGrid1->horizontalScrollBar()->value(), DBGrid1->verticalScrollBar()->value(),
+            qryNfSaidaGrade->value(QStringLiteral("ID_NFVENDA")), qryNfSaidaGrade->asString(QStringLiteral("FIM"))};
+}
+
+void TfPrincipal::anotarGrade() {
+    // A pass moves the grid to each document it prints: what counts is where the operator left it.
+    const bool passando = impressao_ && impressao_->passando() && notaPassagem_;
+    notasGrade_.append(passando ? *notaPassagem_ : notaGrade());
+}
+
+void TfPrincipal::restaurarGrade() {
+    if (notasGrade_.isEmpty()) return;
+    const NotaGrade nota = notasGrade_.takeLast();
+    // Brought back to the operator's document: the grid goes back where the operator left it.
+    if (nota.id.isNull() || qryNfSaidaGrade->value(QStringLiteral("ID_NFVENDA")) != nota.id ||
+        qryNfSaidaGrade->asString(QStringLiteral("FIM")) != nota.fim)
+        return;
+    DBGrid1->horizontalScrollBar()->setValue(nota.horizontal);
+    DBGrid1->verticalScrollBar()->setValue(nota.vertical);
 }
 
 void TfPrincipal::posicionarJanela(const QSize& tamanho) {

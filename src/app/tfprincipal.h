@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <QVariant>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/localconfig.h"
 #include "db/connection.h"
 #include "db/transaction.h"
+#include "db/whendone.h"
 
 class QAction;
 class QCheckBox;
@@ -26,13 +31,17 @@ class QTimer;
 class QToolButton;
 
 namespace db {
+class AsyncOpener;
 class DataSet;
 class IniFile;
+class Worker;
+enum class Reading;
 }  // namespace db
 
 namespace browser {
 class ComparacaoTextos;
 class DataSetModel;
+class ListaDocumentos;
 }  // namespace browser
 
 namespace printing {
@@ -86,6 +95,12 @@ public:
         LocalConfig config;
         // How long each connection may wait at start for a server that does not answer, in seconds.
         int tempoConexao = kTempoConexaoPadrao;
+        // How long the window waits for the rows of a list it opens on a worker before it goes on without
+        // them (and says it is updating): a quick answer then shows before the screen would change.
+        std::chrono::milliseconds esperaListas{10};
+        // The lists read on the window's own thread and attachment, as before there were workers: how a
+        // benchmark runs the same session the old way.
+        bool listasNaJanela = false;
     };
     static constexpr int kTempoConexaoPadrao = 10;
 
@@ -113,6 +128,8 @@ public:
 
     // Document list and filters.
     void SpeedButton3Click();
+    // The search as "Pesquisar" runs it; `depois` once its rows are in.
+    void pesquisarDocumentos(db::WhenDone depois, db::Reading como);
     void SpeedButton4Click();
     void RadioGroup1Click();
     void rgtipoClick();
@@ -191,8 +208,15 @@ public:
     // The index lists read in a read-only transaction committed as soon as the rows are fetched.
     db::Transaction trFD;
 
-    // Lists, declared after the connections they read through so they go first.
-    std::unique_ptr<db::DataSet> qryNfSaidaGrade;
+    // Threads with attachments of their own, made once the settings are read, so the window never
+    // waits for the database: one for the document list, the look-up lists of the reports and the client
+    // list read before each print; one for the look-up tabs, whose queries a newer text cancels.
+    std::unique_ptr<db::Worker> trabalhadorListas;
+    std::unique_ptr<db::Worker> trabalhadorPesquisas;
+
+    // Lists, declared after the connections and workers they read through so they go first.
+    std::unique_ptr<browser::ListaDocumentos> listaDocumentos;
+    db::DataSet* qryNfSaidaGrade = nullptr;  // its data set
     // The report data sets, among them the client and product lists of the look-up columns.
     std::unique_ptr<printing::DadosRelatorio> dados;
     db::DataSet* qryConcatClientes = nullptr;
@@ -204,6 +228,11 @@ public:
     // The print data of one index, read by templates as "frxdbindexados".
     std::unique_ptr<db::DataSet> FDQuery3;
     std::unique_ptr<printing::FonteRelatorio> frxdbindexados;
+    // How the look-up lists of the reports and the look-up tabs get their rows: on their worker.
+    std::unique_ptr<db::AsyncOpener> abreConcatClientes;
+    std::unique_ptr<db::AsyncOpener> abreProdutos;
+    std::unique_ptr<db::AsyncOpener> abrePesqProd;
+    std::unique_ptr<db::AsyncOpener> abreClientes;
 
     // Data sources of the grids.
     std::unique_ptr<browser::DataSetModel> dsNfSaida;
@@ -220,6 +249,11 @@ public:
     AvisoImpressao& avisoImpressao();
     // How the database compares the names the searches look for, read once per attachment of `banco`.
     browser::ComparacaoTextos& comparacaoTextos();
+
+    // Waits for every list on its way and shows it; for tests and tools that must see the lists whole.
+    void esperarListas();
+    // Cancels what the workers run and lets their attachments go; nothing reads on them afterwards.
+    void pararTrabalhadores();
 
     // The settings dialog while it is open.
     std::unique_ptr<settings::TfrmConfig> frmConfig;
@@ -296,6 +330,20 @@ protected:
 
 private:
     void criarListas();
+    // The workers, once the settings give the connection; the lists then open on them.
+    void criarTrabalhadores(const db::ConnectionParams& parametros);
+    // The indexing filter's handler, with what runs once the search's rows are in.
+    void mudarFiltroIndexado(db::WhenDone depois);
+    // The lists start-up opens once the document list is in: the index list, then the report look-ups.
+    void carregarListasIniciais();
+    // What a failure that came after its command shows.
+    void mostrarFalha(std::exception_ptr erro);
+    // The same, a database failure told with what the command did and did not do.
+    std::function<void(std::exception_ptr)> falhaComResultado(const QString& resultado);
+    // The grid where the operator left it when an opening the operator did not ask for keeps the
+    // current document.
+    void anotarGrade();
+    void restaurarGrade();
     void criarControles();
     void criarMenus();
     void ligarEventos();
@@ -324,6 +372,19 @@ private:
     KeyPreview* keyPreview_ = nullptr;
     bool mostrado_ = false;
     std::chrono::milliseconds esperaProgresso_;
+    std::chrono::milliseconds esperaListas_;
+    bool listasNaJanela_;
+    struct NotaGrade {
+        int horizontal = 0;
+        int vertical = 0;
+        QVariant id;
+        QString fim;
+    };
+    QList<NotaGrade> notasGrade_;  // one per opening of the list under way, innermost last
+    // Where the operator left the grid before the automatic pass under way, or between two of its
+    // documents.
+    std::optional<NotaGrade> notaPassagem_;
+    NotaGrade notaGrade() const;
 };
 
 }  // namespace app

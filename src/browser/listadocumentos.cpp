@@ -1,9 +1,8 @@
 #include "browser/listadocumentos.h"
 
 #include "browser/camposlista.h"
-#include "browser/listalimitada.h"
-
-#include "db/dataset.h"
+#include "db/rows.h"
+#include "db/statementcache.h"
 
 namespace browser {
 
@@ -48,7 +47,46 @@ constexpr CampoLista kCampos[] = {
 
 void configurarListaDocumentos(db::DataSet& lista) {
     declararCampos(lista, kCampos);
-    limitarListaDocumentos(lista);
+}
+
+ListaDocumentos::ListaDocumentos(db::Transaction& transacao, db::Worker* trabalhador)
+    : dados_(transacao), abridor_(dados_, trabalhador) {
+    dados_.setObjectName(QStringLiteral("qryNfSaidaGrade"));
+    configurarListaDocumentos(dados_);
+    dados_.setSql(QString::fromLatin1(kBaseListaDocumentos));
+    consulta_ = montarConsultaDocumentos({});
+    // Each opening takes along the texts of the search as they stand when it is asked for; the memory
+    // of the bound goes with every one, and only the opening that runs uses it.
+    abridor_.setFetch([this] {
+        return [textos = textos(), memoria = memoria_](db::StatementCache& consultas, const QString&,
+                                                        const db::Params& valores, db::Rows& linhas) {
+            return QVariant(static_cast<int>(abrirLimitada(textos, valores, *memoria, consultas, linhas)));
+        };
+    });
+}
+
+void ListaDocumentos::pesquisar(const ConsultaDocumentos& consulta, db::WhenDone depois, db::Reading como) {
+    consulta_ = consulta;
+    dados_.setSql(consulta.sql);
+    if (consulta.usaFiltro && consulta.pFiltro.typeId() == QMetaType::QString)
+        dados_.setSearchParam(QStringLiteral("pFiltro"), consulta.pFiltro.toString());
+    else if (consulta.usaFiltro)
+        dados_.setParam(QStringLiteral("pFiltro"), consulta.pFiltro);
+    dados_.reopen(std::move(depois), como);
+}
+
+TextosLista ListaDocumentos::textos() const {
+    // A text set on the data set by anyone but the search runs as it stands.
+    if (dados_.sql() != consulta_.sql) return {dados_.sql(), QString(), 0};
+    return {consulta_.sql, consulta_.sqlLimitado, consulta_.linhas};
+}
+
+int ListaDocumentos::linhasMaximas() const {
+    return textos().linhas;
+}
+
+Abertura ListaDocumentos::ultimaAbertura() const {
+    return static_cast<Abertura>(abridor_.lastNote().toInt());
 }
 
 qint64 numeroDocumento(const db::DataSet& lista, int linha) {
@@ -57,13 +95,14 @@ qint64 numeroDocumento(const db::DataSet& lista, int linha) {
     return numero != 0 ? numero : lista.asInteger(linha, lista.requireField(QStringLiteral("ID_NFVENDA")));
 }
 
-QString estadoListaDocumentos(const db::DataSet& lista) {
-    if (!lista.isOpen()) return {};
-    const int linhas = lista.rowCount();
+QString estadoListaDocumentos(const ListaDocumentos& lista) {
+    if (lista.atualizando()) return QStringLiteral("Atualizando a lista de documentos…");
+    const db::DataSet& dados = lista.dados();
+    if (!dados.isOpen()) return {};
+    const int linhas = dados.rowCount();
     if (linhas == 0) return QStringLiteral("Nenhum documento encontrado");
-    // The search's own text says how many rows the list can hold.
-    const std::optional<TextoLimitado> limitado = limitarTexto(lista.sql());
-    if (limitado && linhas >= limitado->linhas) return QStringLiteral("%1 documentos mais recentes").arg(linhas);
+    if (lista.linhasMaximas() > 0 && linhas >= lista.linhasMaximas())
+        return QStringLiteral("%1 documentos mais recentes").arg(linhas);
     return linhas == 1 ? QStringLiteral("1 documento") : QStringLiteral("%1 documentos").arg(linhas);
 }
 

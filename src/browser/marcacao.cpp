@@ -45,7 +45,34 @@ QString comandoMarca(Marca marca, qint64 idNfVenda) {
         .arg(idNfVenda);
 }
 
-Resultado marcarAtual(const AlvoMarcacao& alvo, Marca marca, Origem origem) {
+namespace {
+
+// After the list is read again: back to the document for a button, then `depois`. When the command wrote
+// something, a list that could not be read again is a RefreshError: the write stands.
+db::WhenDone aoRelerLista(db::DataSet& lista, Origem origem, std::optional<qint64> id, bool escreveu,
+                          db::WhenDone depois) {
+    return {[&lista, origem, id, ok = std::move(depois.ok)] {
+                if (origem == Origem::Botao) voltarAoDocumento(lista, id);
+                if (ok) ok();
+            },
+            [escreveu, falhou = std::move(depois.failed)](std::exception_ptr e) {
+                if (escreveu) {
+                    try {
+                        std::rethrow_exception(e);
+                    } catch (const db::RefreshError&) {
+                    } catch (const db::Error& erro) {
+                        e = std::make_exception_ptr(db::RefreshError(erro));
+                    } catch (...) {
+                    }
+                }
+                if (!falhou) std::rethrow_exception(e);
+                falhou(e);
+            }};
+}
+
+}  // namespace
+
+Resultado marcarAtual(const AlvoMarcacao& alvo, Marca marca, Origem origem, db::WhenDone depois) {
     db::DataSet& lista = alvo.lista;
     if (atualEhOrcamento(lista)) return Resultado::Recusado;
     const std::optional<qint64> id = idAtual(lista);
@@ -58,12 +85,11 @@ Resultado marcarAtual(const AlvoMarcacao& alvo, Marca marca, Origem origem) {
     } catch (const db::Error& e) {
         throw FalhaMarcacao(e, 0, numeroDocumento(lista, lista.currentRow()));
     }
-    db::reopenAfterWrite(lista);
-    if (origem == Origem::Botao) voltarAoDocumento(lista, id);
+    lista.reopen(aoRelerLista(lista, origem, id, true, std::move(depois)), db::Reading::AfterWrite);
     return Resultado::Feito;
 }
 
-Resultado marcarTodos(const AlvoMarcacao& alvo, Marca marca, Origem origem) {
+Resultado marcarTodos(const AlvoMarcacao& alvo, Marca marca, Origem origem, db::WhenDone depois) {
     db::DataSet& lista = alvo.lista;
     std::optional<qint64> id;
     if (origem == Origem::Botao) {
@@ -84,22 +110,13 @@ Resultado marcarTodos(const AlvoMarcacao& alvo, Marca marca, Origem origem) {
                 const FalhaMarcacao falha(e, gravados, numeroDocumento(lista, linha));
                 // What was written stands: the list must show it. The failure is the news; a search
                 // that fails as well leaves the list closed, as any failed search does.
-                try {
-                    db::readAfterWrite(alvo.pesquisar);
-                    if (origem == Origem::Botao) voltarAoDocumento(lista, id);
-                } catch (const db::Error&) {
-                }
+                alvo.pesquisar(aoRelerLista(lista, origem, id, true, {{}, [](std::exception_ptr) {}}));
                 throw falha;
             }
             ++gravados;
         }
     }
-    if (gravados > 0) {
-        db::readAfterWrite(alvo.pesquisar);
-    } else {
-        alvo.pesquisar();
-    }
-    if (origem == Origem::Botao) voltarAoDocumento(lista, id);
+    alvo.pesquisar(aoRelerLista(lista, origem, id, gravados > 0, std::move(depois)));
     return Resultado::Feito;
 }
 

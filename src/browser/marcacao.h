@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "db/error.h"
+#include "db/whendone.h"
 
 namespace db {
 class DataSet;
@@ -27,7 +28,9 @@ enum class Resultado { Feito, Recusado };
 struct AlvoMarcacao {
     db::DataSet& lista;                                // the document list, `qryNfSaidaGrade`
     std::function<void(const QString& sql)> executar;  // the statement executor: one statement, committed
-    std::function<void()> pesquisar;                   // the document search, as "Pesquisar" runs it
+    // The document search, as "Pesquisar" runs it right after the program's own writes (db::Reading::
+    // AfterWrite); `depois` once its rows are in, or it failed.
+    std::function<void(db::WhenDone depois)> pesquisar;
 };
 
 // A marking command that the database stopped at one document. The documents before it were written,
@@ -50,17 +53,18 @@ private:
 // The statement that marks or unmarks one document of the sales table.
 QString comandoMarca(Marca marca, qint64 idNfVenda);
 
-// "Marcar" / "Desmarcar": writes the current document and reopens the list. Refuses an order ("OR"),
-// writing nothing; fails with a Portuguese message when the list holds no document. A write the database
-// refuses is a FalhaMarcacao (nothing written, list as it was); a list that cannot be read again after
-// the write, a db::RefreshError.
-Resultado marcarAtual(const AlvoMarcacao& alvo, Marca marca, Origem origem);
+// "Marcar" / "Desmarcar": writes the current document and reopens the list; `depois` runs once the list
+// is in again (on the same document when a button asked), or with a db::RefreshError when it could not
+// be read again after the write. Refuses an order ("OR"), writing nothing; fails with a Portuguese
+// message when the list holds no document. A write the database refuses is a FalhaMarcacao, thrown at
+// once (nothing written, list as it was).
+Resultado marcarAtual(const AlvoMarcacao& alvo, Marca marca, Origem origem, db::WhenDone depois = {});
 
 // "Marcar todos" / "Desmarcar todos": walks the listed rows from the first, one committed statement per
-// row that is not an order, then searches again. A failing statement ends the walk at its row: the rows
-// before it stay written, the search runs all the same so the list shows them, and the failure is a
-// FalhaMarcacao that counts them. A search that fails after a whole walk is a db::RefreshError.
-Resultado marcarTodos(const AlvoMarcacao& alvo, Marca marca, Origem origem);
+// row that is not an order, then searches again; `depois` as above. A failing statement ends the walk at
+// its row: the rows before it stay written, the search runs all the same so the list shows them, and the
+// failure is a FalhaMarcacao that counts them, thrown at once.
+Resultado marcarTodos(const AlvoMarcacao& alvo, Marca marca, Origem origem, db::WhenDone depois = {});
 
 // Whether a row of the document list is of a marked document (`MARCADO` 1). Reads only the fetched
 // row, so cell painting may ask it for every cell.

@@ -265,19 +265,21 @@ void configurarListaPesquisa(Lista lista, db::DataSet& dados) {
     }
 }
 
-QString executarPesquisa(db::DataSet& dados, const ConsultaPesquisa& consulta) {
-    dados.close();
+void executarPesquisa(db::DataSet& dados, const ConsultaPesquisa& consulta,
+                      std::function<void(const QString& erro)> depois) {
     dados.setSql(consulta.sql);
     // Every listed row holds the pattern in one of its compared columns: a text with characters their
     // character set lacks (an emoji, a CJK character) simply finds nothing, and is no failure to tell.
     if (consulta.filtra) dados.setSearchParam(QStringLiteral("pesq"), consulta.pesq);
-    try {
-        dados.open();
-    } catch (const std::exception& e) {
-        dados.close();
-        return mensagens::textoFalha(e);
-    }
-    return {};
+    dados.reopen({[depois] { depois(QString()); },
+                  [&dados, depois](std::exception_ptr e) {
+                      dados.close();
+                      try {
+                          std::rethrow_exception(e);
+                      } catch (const std::exception& erro) {
+                          depois(mensagens::textoFalha(erro));
+                      }
+                  }});
 }
 
 }  // namespace browser

@@ -80,9 +80,11 @@ QString textoListaVazia(Lista lista, const QString& texto, bool pesquisou);
 // Declares the fields a look-up list shows, in the grid's order, with their titles and formats.
 void configurarListaPesquisa(Lista lista, db::DataSet& dados);
 
-// Runs a look-up: the list is closed, given the statement and opened again. A failure to open leaves
-// it closed and empty and is returned as the operator's message (mensagens::textoFalha: in Portuguese,
-// the database's own text below); an empty text means it opened.
-QString executarPesquisa(db::DataSet& dados, const ConsultaPesquisa& consulta);
+// Runs a look-up: the list is given the statement and opened again, keeping the rows it shows until the
+// new ones are in when it opens elsewhere (an opening still on its way for an older text is cancelled).
+// `depois` then gets the operator's message when the opening failed (mensagens::textoFalha: in
+// Portuguese, the database's own text below; the list then closed and empty), or an empty text.
+void executarPesquisa(db::DataSet& dados, const ConsultaPesquisa& consulta,
+                      std::function<void(const QString& erro)> depois);
 
 }  // namespace browser

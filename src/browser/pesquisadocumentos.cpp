@@ -55,9 +55,17 @@ ConsultaDocumentos montarConsultaDocumentos(const FiltrosDocumentos& filtros) {
 
     ConsultaDocumentos consulta;
     consulta.sql = QString::fromLatin1(kBaseListaDocumentos);
+    consulta.linhas = kLinhasListaDocumentos;
     const QString marca = QStringLiteral("where 1=1");
     const qsizetype pos = consulta.sql.indexOf(marca, 0, Qt::CaseInsensitive);
-    if (pos >= 0) consulta.sql.replace(pos, marca.size(), marca + filtro);
+    if (pos >= 0) {
+        consulta.sqlLimitado = consulta.sql;
+        consulta.sql.replace(pos, marca.size(), marca + filtro);
+        // The filters in parentheses keep their own meaning whatever they hold.
+        consulta.sqlLimitado.replace(pos, marca.size(),
+                                     QStringLiteral("where id_nfvenda >= :limiteLista and (1=1") + filtro +
+                                         QLatin1Char(')'));
+    }
 
     if (!texto.isEmpty() && consulta.sql.contains(QLatin1String(":pFiltro"))) {
         consulta.usaFiltro = true;

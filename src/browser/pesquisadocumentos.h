@@ -13,6 +13,8 @@ namespace browser {
 // The list's stored text; the search replaces its "where 1=1" by "where 1=1" followed by the filters.
 inline constexpr const char* kBaseListaDocumentos =
     "select first 100 * from view_lista_nf_venda where 1=1 order by id_Nfvenda desc";
+// The rows the base text lets the list hold ("first 100").
+inline constexpr int kLinhasListaDocumentos = 100;
 
 // Positions of the filters of the "Pedidos" tab, as the radio groups and pickers stand.
 struct FiltrosDocumentos {
@@ -31,6 +33,12 @@ struct FiltrosDocumentos {
 // The query text of a search and the value of `pFiltro` when the text uses it.
 struct ConsultaDocumentos {
     QString sql;
+    // The same search with ID_NFVENDA bounded below by the parameter `limiteLista`, made from the same
+    // pieces: its rows are those of `sql` whenever it lists all `linhas` of them, since any row below the
+    // bound ranks below every one of those. Both halves of the view's union serve the bound from their
+    // keys, where `sql` sorts every document and order. Empty when the base text has no "where 1=1".
+    QString sqlLimitado;
+    int linhas = 0;  // how many rows the text lists at most
     bool usaFiltro = false;
     QVariant pFiltro;  // qint64 for "Número" (0 when the text is not a 32-bit whole number), text for "Cliente"
 };

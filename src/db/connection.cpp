@@ -77,6 +77,7 @@ void Connection::attach(bool createIt) {
     if (!configured_) throw Error(QStringLiteral("Database name is missing"));
     ClientLibrary& lib = client();
     const Utf8Characters utf8;
+    Firebird::IAttachment* attached = nullptr;
     lib.call([&](Firebird::ThrowStatusWrapper& st) {
         Firebird::IXpbBuilder* dpb = lib.util()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
         struct Disposer {
@@ -98,20 +99,46 @@ void Connection::attach(bool createIt) {
         if (createIt) {
             dpb->insertInt(&st, isc_dpb_page_size, 8192);
             dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
-            attachment_ =
+            attached =
                 lib.provider()->createDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         } else {
-            attachment_ =
+            attached =
                 lib.provider()->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         }
     });
+    {
+        const std::lock_guard lock(attachmentGuard_);
+        attachment_ = attached;
+    }
     ++generation_;
+}
+
+Firebird::IAttachment* Connection::takeAttachment() {
+    const std::lock_guard lock(attachmentGuard_);
+    Firebird::IAttachment* att = attachment_;
+    attachment_ = nullptr;
+    return att;
+}
+
+void Connection::cancelRunning() {
+    Firebird::IAttachment* att = nullptr;
+    {
+        const std::lock_guard lock(attachmentGuard_);
+        att = attachment_;
+        if (att) att->addRef();  // kept alive even if its owner lets it go meanwhile
+    }
+    if (!att) return;
+    try {
+        client().call([&](Firebird::ThrowStatusWrapper& st) { att->cancelOperation(&st, fb_cancel_raise); });
+    } catch (const Error&) {
+        // Nothing was running, or the attachment is going: nothing left to stop.
+    }
+    att->release();
 }
 
 void Connection::disconnect() {
     if (!attachment_) return;
-    Firebird::IAttachment* att = attachment_;
-    attachment_ = nullptr;
+    Firebird::IAttachment* att = takeAttachment();
     ++generation_;
     try {
         client().call([&](Firebird::ThrowStatusWrapper& st) { att->detach(&st); });
@@ -126,8 +153,7 @@ void Connection::ensureConnected() {
 
 void Connection::dropLostAttachment() {
     if (!attachment_) return;
-    Firebird::IAttachment* att = attachment_;
-    attachment_ = nullptr;
+    Firebird::IAttachment* att = takeAttachment();
     ++generation_;
     // Over TCP the last release still says goodbye to the server and waits for its answer, with no time
     // limit; a server that threw the attachment out does not always answer, and the window would hang

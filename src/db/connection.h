@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <mutex>
 
 namespace Firebird {
 class IAttachment;
@@ -55,6 +56,10 @@ public:
     // releases the attachment so the next use attaches again.
     void call(const std::function<void(Firebird::ThrowStatusWrapper&)>& body);
 
+    // Asks the server to stop the statement this attachment is running now, from any thread: the call
+    // that runs it fails with "operation was cancelled". Nothing when not attached.
+    void cancelRunning();
+
     // Lets go of the attachment after it was lost. Its interfaces are released all the same (the
     // client library keeps every one it handed out until then, and would tidy them up at the process's
     // exit against connections it has already closed).
@@ -62,11 +67,16 @@ public:
 
 private:
     void attach(bool createIt);
+    // Takes the attachment away from what cancelRunning may reach; the caller then lets it go.
+    Firebird::IAttachment* takeAttachment();
 
     ConnectionParams params_;
     bool configured_ = false;
     ClientLibrary* client_ = nullptr;
     Firebird::IAttachment* attachment_ = nullptr;
+    // Guards attachment_ between the thread that owns the connection, the only one that changes it,
+    // and a thread that cancels what it runs.
+    mutable std::mutex attachmentGuard_;
     quint64 generation_ = 0;
 };
 

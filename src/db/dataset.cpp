@@ -19,11 +19,6 @@ namespace db {
 
 namespace {
 
-constexpr quint32 kNullCell = ~quint32{0};
-// Large enough that a list of tens of thousands of rows takes few blocks, small enough that a short
-// list wastes little.
-constexpr std::size_t kBlockBytes = 1024 * 1024;
-
 template <typename T>
 T load(const char* p) {
     T v;
@@ -75,6 +70,10 @@ QStringList DataSet::paramNames() const {
     return statement_->paramNames();
 }
 
+Params DataSet::params() const {
+    return statement_->params();
+}
+
 void DataSet::addLookupField(const LookupDef& def) {
     lookups_.push_back(def);
     lookupIndexes_.emplace_back();
@@ -93,7 +92,7 @@ void DataSet::declareField(const QString& name, const FieldOptions& options) {
 void DataSet::close() {
     const bool wasOpen = open_;
     open_ = false;
-    clearRows();
+    rows_.clear();
     current_ = -1;
     eof_ = true;
     if (wasOpen) emit closed();
@@ -101,63 +100,75 @@ void DataSet::close() {
 
 void DataSet::open() {
     if (open_) return;
+    if (opener_) {
+        // Asked like any opening elsewhere, then waited for: whoever calls open() expects the rows.
+        struct Result {
+            bool in = false;
+            std::exception_ptr error;
+        };
+        auto result = std::make_shared<Result>();
+        opener_->open(*this, {[result] { result->in = true; }, [result](std::exception_ptr e) {
+                                  result->in = true;
+                                  result->error = std::move(e);
+                              }},
+                      Reading::Fresh);
+        while (!result->in) opener_->wait(*this);
+        if (result->error) std::rethrow_exception(result->error);
+        return;
+    }
     close();
     // Connects again when the attachment was lost or never made; a failure leaves the set closed.
     try {
-        if (openStrategy_) {
-            bool ran = false;
-            openStrategy_(*this, [&](const QString& text, const QVariantHash& extra) {
-                ran = true;
-                return fetchFrom(statementFor(text, extra));
-            });
-            if (!ran) fetchFrom(*statement_);
-        } else {
-            fetchFrom(*statement_);
-        }
+        rows_.fill(*statement_);
     } catch (...) {
         close();
         throw;
     }
+    buildFields();
     if (commitAfterOpen_) transaction_.commit();
+    finishOpening();
+}
+
+void DataSet::reopen(WhenDone then, Reading how) {
+    if (opener_) {
+        opener_->open(*this, std::move(then), how);
+        return;
+    }
+    try {
+        if (how == Reading::AfterWrite) {
+            reopenAfterWrite(*this);
+        } else {
+            reopen();
+        }
+    } catch (...) {
+        if (!then.failed) throw;
+        then.failed(std::current_exception());
+        return;
+    }
+    if (then.ok) then.ok();
+}
+
+void DataSet::openWith(Rows rows) {
+    close();
+    rows_ = std::move(rows);
+    buildFields();
+    finishOpening();
+}
+
+void DataSet::finishOpening() {
     open_ = true;
     ++openCount_;
-    current_ = rowCount_ > 0 ? 0 : -1;
-    eof_ = rowCount_ == 0;
+    current_ = rowCount() > 0 ? 0 : -1;
+    eof_ = rowCount() == 0;
     emit opened();
     emit currentRowChanged(current_);
     if (afterOpen_) afterOpen_(*this);
 }
 
-Statement& DataSet::statementFor(const QString& text, const QVariantHash& extra) {
-    if (text == statement_->sql() && extra.isEmpty()) return *statement_;
-    if (!otherStatement_) otherStatement_ = std::make_unique<Statement>(transaction_);
-    otherStatement_->setSql(text);
-    // A search text stays one in the other text, so that it too lists nothing where no row can match.
-    for (const QString& name : otherStatement_->paramNames()) {
-        if (extra.contains(name))
-            otherStatement_->setParam(name, extra.value(name));
-        else if (statement_->isSearchParam(name))
-            otherStatement_->setSearchParam(name, statement_->param(name).toString());
-        else
-            otherStatement_->setParam(name, statement_->param(name));
-    }
-    return *otherStatement_;
-}
-
-void DataSet::clearRows() {
-    block_ = 0;
-    blockUsed_ = 0;
-    rows_.clear();
-    rowCount_ = 0;
-}
-
-int DataSet::fetchFrom(Statement& statement) {
-    clearRows();
-    statement.prepare();
-    const auto& cols = statement.columns();
+void DataSet::buildFields() {
     fields_.clear();
     fieldByName_.clear();
-    for (const ColumnLayout& col : cols) fields_.push_back(FieldDef{col, {}});
+    for (const ColumnLayout& col : rows_.columns()) fields_.push_back(FieldDef{col, {}});
     columnCount_ = static_cast<int>(fields_.size());
     for (const LookupDef& def : lookups_) {
         ColumnLayout col;
@@ -173,85 +184,10 @@ int DataSet::fetchFrom(Statement& statement) {
         const int i = fieldIndex(name);
         if (i >= 0) fields_[static_cast<std::size_t>(i)].options = options;
     }
-    planCopies();
-    statement.fetch([this](const unsigned char* message) { appendRow(message); });
-    return rowCount_;
-}
-
-void DataSet::planCopies() {
-    plan_.clear();
-    maxRowBytes_ = 0;
-    for (int c = 0; c < columnCount_; ++c) {
-        const ColumnLayout& col = fields_[static_cast<std::size_t>(c)].column;
-        CopyPlan p{col.offset, col.nullOffset, col.length, CopyPlan::Kind::Fixed};
-        if (col.sqlType == SQL_VARYING) p.kind = CopyPlan::Kind::Varying;
-        if (col.sqlType == SQL_TEXT) p.kind = CopyPlan::Kind::Char;
-        plan_.push_back(p);
-        maxRowBytes_ += sizeof(quint32) + col.length + 2;
-    }
-}
-
-char* DataSet::roomForRow() {
-    if (block_ < blocks_.size() && blockUsed_ + maxRowBytes_ > blocks_[block_].size) {
-        ++block_;
-        blockUsed_ = 0;
-    }
-    if (block_ == blocks_.size()) blocks_.emplace_back();
-    Block& b = blocks_[block_];
-    if (b.size < maxRowBytes_) {
-        b.size = std::max(kBlockBytes, maxRowBytes_);
-        b.bytes.reset(new char[b.size]);
-    }
-    return b.bytes.get() + blockUsed_;
-}
-
-void DataSet::appendRow(const unsigned char* message) {
-    char* const row = roomForRow();
-    char* offsets = row;
-    char* dst = row + plan_.size() * sizeof(quint32);
-    const char* msg = reinterpret_cast<const char*>(message);
-    for (const CopyPlan& col : plan_) {
-        if (load<qint16>(msg + col.nullOffset) != 0) {
-            std::memcpy(offsets, &kNullCell, sizeof kNullCell);
-            offsets += sizeof kNullCell;
-            continue;
-        }
-        const auto offset = static_cast<quint32>(dst - row);
-        std::memcpy(offsets, &offset, sizeof offset);
-        offsets += sizeof offset;
-        const char* p = msg + col.offset;
-        switch (col.kind) {
-            case CopyPlan::Kind::Varying: {
-                const std::size_t n = 2 + load<quint16>(p);
-                std::memcpy(dst, p, n);
-                dst += n;
-                break;
-            }
-            case CopyPlan::Kind::Char: {
-                // CHAR arrives padded to its full width; keep the value without the padding.
-                quint16 len = static_cast<quint16>(col.length);
-                while (len > 0 && p[len - 1] == ' ') --len;
-                std::memcpy(dst, &len, 2);
-                std::memcpy(dst + 2, p, len);
-                dst += 2 + len;
-                break;
-            }
-            case CopyPlan::Kind::Fixed:
-                std::memcpy(dst, p, col.length);
-                dst += col.length;
-                break;
-        }
-    }
-    blockUsed_ += static_cast<std::size_t>(dst - row);
-    rows_.push_back(row);
-    ++rowCount_;
 }
 
 const char* DataSet::cell(int row, int col) const {
-    if (row < 0 || row >= rowCount_ || col < 0 || col >= columnCount_) return nullptr;
-    const char* r = rows_[static_cast<std::size_t>(row)];
-    const auto offset = load<quint32>(r + static_cast<std::size_t>(col) * sizeof(quint32));
-    return offset == kNullCell ? nullptr : r + offset;
+    return col < columnCount_ ? rows_.cell(row, col) : nullptr;
 }
 
 int DataSet::fieldIndex(const QString& name) const {
@@ -280,7 +216,7 @@ void DataSet::first() {
 }
 
 void DataSet::next() {
-    if (current_ + 1 < rowCount_) {
+    if (current_ + 1 < rowCount()) {
         setCurrentRow(current_ + 1);
     } else {
         eof_ = true;
@@ -288,12 +224,12 @@ void DataSet::next() {
 }
 
 void DataSet::setCurrentRow(int row) {
-    if (rowCount_ == 0) {
+    if (rowCount() == 0) {
         current_ = -1;
         eof_ = true;
         return;
     }
-    current_ = qBound(0, row, rowCount_ - 1);
+    current_ = qBound(0, row, rowCount() - 1);
     eof_ = false;
     emit currentRowChanged(current_);
 }
@@ -301,7 +237,7 @@ void DataSet::setCurrentRow(int row) {
 bool DataSet::locate(const QStringList& fieldNamesToMatch, const QVariantList& values) {
     QList<int> cols;
     for (const QString& f : fieldNamesToMatch) cols.append(requireField(f));
-    for (int r = 0; r < rowCount_; ++r) {
+    for (int r = 0; r < rowCount(); ++r) {
         bool match = true;
         for (int i = 0; i < cols.size() && match; ++i) {
             const QVariant v = value(r, cols[i]);
@@ -331,17 +267,8 @@ QVariant DataSet::value(int row, int col) const {
     if (col < 0 || col >= fieldCount()) return {};
     const FieldDef& f = fields_[static_cast<std::size_t>(col)];
     if (f.column.kind == ColumnKind::Lookup) return lookupValue(row, f);
-    const char* p = cell(row, col);
-    if (!p) return {};
-    const ColumnLayout& c = f.column;
-    switch (c.kind) {
-        case ColumnKind::Text:
-            return decodeText(c.charSet, p + 2, load<quint16>(p));
-        case ColumnKind::Blob:
-            return blob(row, col);
-        default:
-            return decodeValue(c, reinterpret_cast<const unsigned char*>(p));
-    }
+    if (f.column.kind == ColumnKind::Blob) return cell(row, col) ? QVariant(blob(row, col)) : QVariant();
+    return rows_.value(row, col);
 }
 
 qint64 DataSet::asInteger(int row, int col) const {

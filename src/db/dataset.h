@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "db/column.h"
+#include "db/rows.h"
+#include "db/statement.h"
+#include "db/whendone.h"
 
 namespace db {
 
-class Statement;
 class Transaction;
 
 // How a field turns its value into text for the screen.
@@ -48,6 +50,13 @@ struct LookupDef {
     int size = 0;            // the value is cut to this many characters; 0: no limit
 };
 
+// How a data set that opens elsewhere (DataSet::Opener) may get its rows.
+enum class Reading {
+    Fresh,       // sees every write committed before the request
+    AfterWrite,  // the same, right after the program's own write: see readAfterWrite
+    Shared,      // may share an opening of the same set already on its way
+};
+
 // A query whose rows are all fetched into memory, with a current row, typed fields and display texts:
 // what the screen lists and what the report templates read.
 class DataSet : public QObject {
@@ -67,6 +76,8 @@ public:
     QVariant param(const QString& name) const;
     // The names of the statement's parameters in order of appearance (upper case).
     QStringList paramNames() const;
+    // Every parameter value as set, search texts marked, to run the same text elsewhere.
+    Params params() const;
 
     void open();
     void close();
@@ -81,15 +92,30 @@ public:
     // Runs after every successful open, with the rows fetched.
     void setAfterOpen(std::function<void(DataSet&)> hook) { afterOpen_ = std::move(hook); }
 
-    // Fetches the rows of `text`, which gives the same columns as the set's own text, with the set's
-    // parameters plus `extra` (upper-case names), in place of any rows fetched before; returns how many.
-    using Runner = std::function<int(const QString& text, const QVariantHash& extra)>;
-    // How every opening gets its rows, whoever opens the set: by default its own text as it stands. A
-    // strategy may run other texts first and keep the rows of the one it accepts; the set's text (sql())
-    // stays its own. Each text keeps its prepared statement for the next opening.
-    void setOpenStrategy(std::function<void(DataSet& set, const Runner& run)> strategy) {
-        openStrategy_ = std::move(strategy);
-    }
+    // Where a set gets its rows when they are read elsewhere (on a worker's own attachment, or through
+    // other texts): it reads the set's text and parameters as they stand when asked, and hands the rows
+    // to openWith on the set's own thread, then runs `then`; a failure closes the set and goes to
+    // `then.failed` (when that is empty, the opener tells the operator its own way).
+    class Opener {
+    public:
+        virtual ~Opener() = default;
+        virtual void open(DataSet& set, WhenDone then, Reading how) = 0;
+        // Blocks until the set's opening on its way, if any, is in.
+        virtual void wait(DataSet& set) = 0;
+    };
+    // With an opener, open() asks it and waits for the rows, and reopen(WhenDone) asks it without
+    // waiting. The opener must outlive its use by the set.
+    void setOpener(Opener* opener) { opener_ = opener; }
+    Opener* opener() const { return opener_; }
+
+    // Reads the rows again and then runs `then`. Through an opener, the rows shown stay until the new ones
+    // are in; without one, the set is closed and opened at once, and a failure with no `then.failed`
+    // is thrown.
+    void reopen(WhenDone then, Reading how = Reading::Fresh);
+    // Opens with rows read elsewhere, as if open() had fetched them: the fields are theirs, and the
+    // usual signals and the after-open hook follow.
+    void openWith(Rows rows);
+
     void addLookupField(const LookupDef& def);
     // Declares a field's options; declared fields also give a grid its columns and their order.
     void declareField(const QString& name, const FieldOptions& options);
@@ -112,8 +138,8 @@ public:
     QStringList fieldNames() const;
 
     // Rows and the current row.
-    int rowCount() const { return rowCount_; }
-    bool isEmpty() const { return rowCount_ == 0; }
+    int rowCount() const { return rows_.count(); }
+    bool isEmpty() const { return rowCount() == 0; }
     int currentRow() const { return current_; }  // 0-based; -1 when empty
     int recNo() const { return current_ + 1; }
     bool eof() const { return eof_; }
@@ -148,48 +174,21 @@ signals:
     void currentRowChanged(int row);
 
 private:
-    int fetchFrom(Statement& statement);
-    Statement& statementFor(const QString& text, const QVariantHash& extra);
-    void planCopies();
-    void appendRow(const unsigned char* message);
-    void clearRows();
-    char* roomForRow();
+    void buildFields();
+    void finishOpening();
     const char* cell(int row, int col) const;  // nullptr for NULL
     QVariant lookupValue(int row, const FieldDef& field) const;
     int lookupRow(const LookupDef& def, int row) const;
 
     Transaction& transaction_;
     std::unique_ptr<Statement> statement_;
-    std::unique_ptr<Statement> otherStatement_;  // the open strategy's other text
-    std::function<void(DataSet&, const Runner&)> openStrategy_;
+    Opener* opener_ = nullptr;
     std::vector<FieldDef> fields_;
     QHash<QString, int> fieldByName_;
     std::vector<LookupDef> lookups_;
     QList<QPair<QString, FieldOptions>> declared_;
     int columnCount_ = 0;  // fields that come from the query; lookups follow them
-    // Rows are packed into blocks that never move once filled, so a large list grows without copying
-    // what it already holds. A row starts with one 32-bit offset per fetched column (from the row's
-    // start; all ones for NULL), then the values' bytes as they arrived (text as a 2-byte length and
-    // its bytes, CHAR already stripped of its padding). Grown by hand: a std::vector would zero every
-    // byte it grows by. The blocks stay across openings, so a reopen fills them again without growing.
-    struct Block {
-        std::unique_ptr<char[]> bytes;
-        std::size_t size = 0;
-    };
-    std::vector<Block> blocks_;
-    std::size_t block_ = 0;      // the block being filled
-    std::size_t blockUsed_ = 0;  // its bytes taken
-    std::vector<const char*> rows_;
-    // How each fetched column is copied, worked out once per opening.
-    struct CopyPlan {
-        unsigned offset;
-        unsigned nullOffset;
-        unsigned length;
-        enum class Kind : unsigned char { Fixed, Varying, Char } kind;
-    };
-    std::vector<CopyPlan> plan_;
-    std::size_t maxRowBytes_ = 0;  // offsets included
-    int rowCount_ = 0;
+    Rows rows_;
     int current_ = -1;
     bool eof_ = true;
     bool open_ = false;

@@ -132,6 +132,21 @@ QVariant Statement::param(const QString& name) const {
     return params_.value(name.toUpper());
 }
 
+Params Statement::params() const {
+    Params out;
+    for (auto it = params_.cbegin(); it != params_.cend(); ++it)
+        out.insert(it.key(), ParamValue{it.value(), searchParams_.contains(it.key())});
+    return out;
+}
+
+void Statement::setParams(const Params& params) {
+    clearParams();
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        params_.insert(it.key().toUpper(), it->value);
+        if (it->search) searchParams_.insert(it.key().toUpper());
+    }
+}
+
 bool Statement::hasParam(const QString& name) const {
     return parsed_.names.contains(name.toUpper());
 }

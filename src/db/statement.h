@@ -22,6 +22,16 @@ namespace db {
 class Connection;
 class Transaction;
 
+// A parameter's value as it was set, and whether it was set as a search text (setSearchParam).
+struct ParamValue {
+    QVariant value;
+    bool search = false;
+
+    bool operator==(const ParamValue& other) const { return search == other.search && value == other.value; }
+};
+// Parameter values by upper-case name: what one statement was given, to give another the same.
+using Params = QHash<QString, ParamValue>;
+
 // A prepared statement with named parameters. One value binds every occurrence of a name.
 // Text parameters travel in UTF-8 with their own length, so a search text longer than the column it is
 // compared with is not refused as a truncation: as a VARCHAR while one fits, as a text BLOB beyond
@@ -49,7 +59,13 @@ public:
     bool isSearchParam(const QString& name) const { return searchParams_.contains(name.toUpper()); }
     QVariant param(const QString& name) const;
     bool hasParam(const QString& name) const;
-    void clearParams() { params_.clear(); }
+    void clearParams() {
+        params_.clear();
+        searchParams_.clear();
+    }
+    // Every value set so far, and setting them all at once in place of the ones held.
+    Params params() const;
+    void setParams(const Params& params);
 
     // Prepares when the text changed or the attachment was replaced since the last prepare.
     void prepare();

@@ -129,6 +129,41 @@ ResultadoImpressao Impressao::imprimirdocs(const DocumentoLista& documento) {
     return avulsa.imprimirdocs();
 }
 
+void Impressao::imprimirdocs(const DocumentoLista& documento, bool imprimindo,
+                             std::function<void(const ResultadoImpressao&)> depois,
+                             std::function<void(std::exception_ptr)> falha) {
+    depoisDeLerClientes({[this, documento, imprimindo, depois = std::move(depois), falha] {
+                             ResultadoImpressao resultado;
+                             try {
+                                 // The list may have moved while the client list was read.
+                                 const DocumentoLista atual = documentoAtual();
+                                 if (!documento.id.isNull() &&
+                                     (atual.id != documento.id || atual.fim != documento.fim) &&
+                                     !localizar(documento))
+                                     throw std::runtime_error("O documento não está mais na lista.");
+                                 imprimir = imprimindo;
+                                 resultado = imprimirdocs();
+                             } catch (...) {
+                                 if (!falha) throw;
+                                 falha(std::current_exception());
+                                 return;
+                             }
+                             // What comes after the print fails on its own terms.
+                             if (depois) depois(resultado);
+                         },
+                         falha});
+}
+
+void Impressao::depoisDeLerClientes(db::WhenDone depois) {
+    db::DataSet& clientes = c_.dados.qryConcatClientes;
+    clientes.reopen({[this, ok = std::move(depois.ok)] {
+                         clientesLidos_ = true;
+                         const auto esquece = qScopeGuard([this] { clientesLidos_ = false; });
+                         if (ok) ok();
+                     },
+                     std::move(depois.failed)});
+}
+
 void Impressao::registrar(const ResultadoImpressao& r, const QString& erro) {
     using S = ResultadoImpressao::Situacao;
     ImpressaoRegistrada i;
@@ -164,8 +199,11 @@ void Impressao::executar(ResultadoImpressao& resultado) {
         resultado.documento = nomeDocumento(
             documento.fim, c_.qryNfSaidaGrade.asInteger(QStringLiteral("NF_NUMERO")), documento.id.toLongLong());
     DadosRelatorio& d = c_.dados;
-    d.qryConcatClientes.close();
-    d.qryConcatClientes.open();
+    // Read just before, off the window's thread; otherwise read here.
+    if (!std::exchange(clientesLidos_, false)) {
+        d.qryConcatClientes.close();
+        d.qryConcatClientes.open();
+    }
 
     const ConfiguracaoImpressao config = ConfiguracaoImpressao::ler(
         [this](const QString& chave) { return c_.ini.readString(kConfig, chave, QString()); });
@@ -266,23 +304,35 @@ void Impressao::imprimirstatus() {
     imprimirstatus(documentoAtual());
 }
 
-void Impressao::imprimirstatus(const DocumentoLista& documento) {
+void Impressao::imprimirstatus(const DocumentoLista& documento, db::WhenDone depois) {
     const TabelaStatus t = tabelaStatus(documento.fim);
     escrever(c_.tr, QStringLiteral("update %1 set statusimp = 1 where %2 = :id").arg(t.tabela, t.chave),
              {{QStringLiteral("id"), idDocumento(documento.id)}});
     // The status stands once written: a list that cannot be read again is only behind it.
-    try {
-        reabrirLista(documentoAtual());
-    } catch (const db::Error& e) {
-        throw db::RefreshError(e);
-    }
+    reabrirLista(documentoAtual(),
+                 {std::move(depois.ok),
+                  [falhou = std::move(depois.failed)](std::exception_ptr erro) {
+                      try {
+                          std::rethrow_exception(erro);
+                      } catch (const db::RefreshError&) {
+                      } catch (const db::Error& e) {
+                          erro = std::make_exception_ptr(db::RefreshError(e));
+                      } catch (...) {
+                      }
+                      if (!falhou) std::rethrow_exception(erro);
+                      falhou(erro);
+                  }},
+                 db::Reading::Fresh);
 }
 
-void Impressao::reabrirLista(const DocumentoLista& documento) {
+void Impressao::reabrirLista(const DocumentoLista& documento, db::WhenDone depois, db::Reading como) {
     db::DataSet& lista = c_.qryNfSaidaGrade;
-    lista.close();
-    lista.open();
-    if (documento.id.isNull() || !localizar(documento)) lista.first();
+    lista.reopen({[this, documento, ok = std::move(depois.ok)] {
+                      if (documento.id.isNull() || !localizar(documento)) c_.qryNfSaidaGrade.first();
+                      if (ok) ok();
+                  },
+                  std::move(depois.failed)},
+                 como);
 }
 
 bool Impressao::localizar(const DocumentoLista& documento) {
@@ -383,91 +433,155 @@ void Impressao::falhou(const Pendente& pendente, const QString& erro) {
     if (avisos.falha) avisos.falha({pendente.nome, erro, tentativas, tentativas >= kTentativas});
 }
 
-void Impressao::Timer1Timer() {
+void Impressao::passagemAutomatica() {
     if (passando_) return;
     passando_ = true;
     parar_ = false;
-    const auto terminado = qScopeGuard([this] { passando_ = false; });
+    fila_.clear();
+    feitos_ = 0;
+    // An opening of the list already on its way serves this pass as well.
+    reabrirLista(documentoAtual(),
+                 {[this] {
+                      passo([this] {
+                          fila_ = pendentes();
+                          if (avisos.superada) avisos.superada(QString());
+                          proximoDaPassagem();
+                      });
+                  },
+                  [this](std::exception_ptr erro) { listaNaoLida(std::move(erro)); }},
+                 db::Reading::Shared);
+}
 
-    QList<Pendente> fila;
+void Impressao::passo(const std::function<void()>& corpo) {
+    // Whatever a step throws ends the pass, so the next tick can start another.
     try {
-        reabrirLista(documentoAtual());
-        fila = pendentes();
+        corpo();
+    } catch (const std::exception&) {
+        listaNaoLida(std::current_exception());
+    }
+}
+
+void Impressao::listaNaoLida(std::exception_ptr erro) {
+    try {
+        std::rethrow_exception(erro);
     } catch (const std::exception& e) {
         if (avisos.falha) avisos.falha({QString(), mensagem(e), 0, false});
+    }
+    encerrarPassagem();
+}
+
+void Impressao::encerrarPassagem() {
+    passando_ = false;
+    fila_.clear();
+}
+
+void Impressao::proximoDaPassagem() {
+    while (!parar_ && feitos_ < fila_.size()) {
+        const Pendente pendente = fila_[feitos_];
+        avisar(QStringLiteral("Imprimindo %1 de %2: %3").arg(feitos_ + 1).arg(fila_.size()).arg(pendente.nome));
+        ++feitos_;
+        // The operator's row, which the reopen after the print returns to.
+        const DocumentoLista doOperador = documentoAtual();
+        // Gone from the list since the pass read it (a new search, or a change elsewhere), or no longer
+        // wanted (the box was ticked again for new documents only): passed over.
+        if (!novo(pendente.documento) || !localizar(pendente.documento)) continue;
+        imprimirNaPassagem(pendente, doOperador);
         return;
     }
-    if (avisos.superada) avisos.superada(QString());
-    qsizetype feitos = 0;
-    for (; feitos < fila.size(); ++feitos) {
-        if (parar_) break;
-        avisar(QStringLiteral("Imprimindo %1 de %2: %3").arg(feitos + 1).arg(fila.size()).arg(fila[feitos].nome));
-        if (avisos.entreDocumentos) avisos.entreDocumentos();
-        if (parar_) break;
-        if (!imprimirNaPassagem(fila[feitos])) return;
-    }
-    if (feitos < fila.size()) {
-        const qsizetype resto = fila.size() - feitos;
+    const qsizetype resto = fila_.size() - feitos_;
+    if (parar_ && resto > 0) {
         avisar(resto == 1
                    ? QStringLiteral("Impressão automática desligada: 1 documento ficou sem imprimir.")
                    : QStringLiteral("Impressão automática desligada: %1 documentos ficaram sem imprimir.").arg(resto));
     }
+    encerrarPassagem();
 }
 
-bool Impressao::imprimirNaPassagem(const Pendente& pendente) {
-    // The operator's row, which the reopen below returns to.
-    const DocumentoLista doOperador = documentoAtual();
-    // Gone from the list since the pass read it (a new search, or a change elsewhere), or no longer
-    // wanted (the box was ticked again for new documents only): passed over.
-    if (!novo(pendente.documento) || !localizar(pendente.documento)) return true;
-    const QString erro = imprimirReivindicado(pendente);
-    if (!erro.isEmpty()) falhou(pendente, erro);
-    try {
-        reabrirLista(doOperador);
-    } catch (const std::exception& e) {
-        if (avisos.falha) avisos.falha({QString(), mensagem(e), 0, false});
-        return false;
-    }
-    return true;
-}
-
-QString Impressao::imprimirReivindicado(const Pendente& pendente) {
-    const auto naoImpresso = [&](const std::exception& e) {
-        return QStringLiteral("%1 não impresso: %2").arg(pendente.nome, mensagem(e));
-    };
+void Impressao::imprimirNaPassagem(const Pendente& pendente, const DocumentoLista& doOperador) {
     std::optional<QVariant> anterior;
     try {
         anterior = reivindicar(pendente.documento);
     } catch (const std::exception& e) {
-        return naoImpresso(e);
+        falhou(pendente, QStringLiteral("%1 não impresso: %2").arg(pendente.nome, mensagem(e)));
+        depoisDoDocumento(doOperador);
+        return;
     }
-    if (!anterior) return QString();
+    if (!anterior) {
+        depoisDoDocumento(doOperador);
+        return;
+    }
+    const QVariant antes = *anterior;
+    depoisDeLerClientes(
+        {[this, pendente, antes, doOperador] { passo([&] { imprimirReivindicado(pendente, antes, doOperador); }); },
+         [this, pendente, antes, doOperador](std::exception_ptr erro) {
+             passo([&] {
+                 QString texto;
+                 try {
+                     std::rethrow_exception(erro);
+                 } catch (const std::exception& e) {
+                     texto = QStringLiteral("%1 não impresso: %2").arg(pendente.nome, mensagem(e));
+                 }
+                 const QString falha = concluirReivindicado(pendente, antes, std::nullopt, texto);
+                 if (!falha.isEmpty()) falhou(pendente, falha);
+                 depoisDoDocumento(doOperador);
+             });
+         }});
+}
 
+void Impressao::imprimirReivindicado(const Pendente& pendente, const QVariant& anterior,
+                                     const DocumentoLista& doOperador) {
+    std::optional<ResultadoImpressao> resultado;
     QString erro;
-    try {
-        imprimir = true;
-        naPassagem_ = true;
-        const auto fimPassagem = qScopeGuard([this] { naPassagem_ = false; });
-        const ResultadoImpressao resultado = imprimirdocs();
+    // The list may have moved while the client list was read: the document is made current again.
+    if (!localizar(pendente.documento)) {
+        erro = QStringLiteral("%1 não impresso: o documento não está mais na lista.").arg(pendente.nome);
+    } else {
+        try {
+            imprimir = true;
+            naPassagem_ = true;
+            const auto fimPassagem = qScopeGuard([this] { naPassagem_ = false; });
+            resultado = imprimirdocs();
+        } catch (const std::exception& e) {
+            erro = QStringLiteral("%1 não impresso: %2").arg(pendente.nome, mensagem(e));
+        }
+    }
+    const QString falha = concluirReivindicado(pendente, anterior, resultado, erro);
+    if (!falha.isEmpty()) falhou(pendente, falha);
+    depoisDoDocumento(doOperador);
+}
+
+QString Impressao::concluirReivindicado(const Pendente& pendente, const QVariant& anterior,
+                                        const std::optional<ResultadoImpressao>& resultado, QString erro) {
+    if (resultado) {
         // A cancel in a pass's print dialog keeps the document recorded: the operator chose not to
         // print it.
-        if (resultado.saiu() || resultado.situacao == ResultadoImpressao::Situacao::Cancelado) {
+        if (resultado->saiu() || resultado->situacao == ResultadoImpressao::Situacao::Cancelado) {
             if (falhas_.remove(chave(pendente.documento)) && avisos.superada) avisos.superada(pendente.nome);
-            avisar(textoResultado(resultado));
+            avisar(textoResultado(*resultado));
             return QString();
         }
-        erro = textoResultado(resultado);
-    } catch (const std::exception& e) {
-        erro = naoImpresso(e);
+        erro = textoResultado(*resultado);
     }
     // Nothing went out: the document goes back to waiting, for this workstation or another.
     try {
-        devolver(pendente.documento, *anterior);
+        devolver(pendente.documento, anterior);
     } catch (const std::exception& e) {
         erro += QStringLiteral(" Não foi possível devolvê-lo à fila, e ele ficou registrado como impresso: %1")
                     .arg(mensagem(e));
     }
     return erro;
+}
+
+void Impressao::depoisDoDocumento(const DocumentoLista& doOperador) {
+    reabrirLista(doOperador, {[this] {
+                                  const auto seguir = [this] { passo([this] { proximoDaPassagem(); }); };
+                                  if (avisos.proximo)
+                                      avisos.proximo(seguir);
+                                  else
+                                      seguir();
+                              },
+                              [this](std::exception_ptr erro) { listaNaoLida(std::move(erro)); }},
+                 db::Reading::Fresh);
 }
 
 }  // namespace printing

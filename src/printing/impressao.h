@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "db/whendone.h"
 #include "printing/money.h"
 #include "printing/registroimpressao.h"
 #include "printing/templatechoice.h"
@@ -18,6 +19,7 @@ namespace db {
 class DataSet;
 class IniFile;
 class Transaction;
+enum class Reading;
 }  // namespace db
 namespace report {
 class Report;
@@ -31,7 +33,10 @@ class SaidaRelatorio;
 // What printing works on; all of it belongs to the main window.
 struct ContextoImpressao {
     db::IniFile& ini;
-    db::DataSet& qryNfSaidaGrade;  // the document list: its current row is the document in hand
+    // The document list: its current row is the document in hand. It may open elsewhere (an opener of
+    // its own): the pass then goes on once each opening's rows are in, and the window's thread never
+    // waits for them.
+    db::DataSet& qryNfSaidaGrade;
     DadosRelatorio& dados;
     report::Report& fRelPadrao;
     // Reads go through the main transaction; every write runs in a short transaction of its own on the
@@ -99,8 +104,9 @@ struct AvisosPassagem {
     std::function<void(const FalhaPassagem&)> falha;
     // A failure reported earlier is over: the document printed, or (empty name) the list was read.
     std::function<void(const QString& documento)> superada;
-    // Between two documents: the window may let the operator act (untick the box, pick a row).
-    std::function<void()> entreDocumentos;
+    // How the pass goes on to its next document once the list is in again: the window lets its events
+    // run first (the operator may untick the box or pick a row). Unset, it goes on at once.
+    std::function<void(std::function<void()> seguir)> proximo;
 };
 
 // Previewing and printing the current document, recording it as printed, and the automatic pass.
@@ -123,18 +129,29 @@ public:
     // the same template choice, data and pages. Throws DocumentoAusente when the database has no such
     // document. Records no print status.
     ResultadoImpressao imprimirdocs(const DocumentoLista& documento);
+    // The same for the window's buttons, which must not wait for the client list: once it has been
+    // read afresh (off the window's thread when it opens elsewhere), `documento` is made current again
+    // and the dispatcher runs on it with the print flag at `imprimindo`; `depois` gets its result.
+    // A failure of either goes to `falha` (thrown when that is empty and nothing could wait).
+    void imprimirdocs(const DocumentoLista& documento, bool imprimindo,
+                      std::function<void(const ResultadoImpressao&)> depois,
+                      std::function<void(std::exception_ptr)> falha = {});
     // Records the current document as printed, commits, and reopens the list on the same document; a
-    // reopen that fails after the status was written throws db::RefreshError.
+    // reopen that fails after the status was written fails with db::RefreshError.
     void imprimirstatus();
     // The same for a document noted earlier, wherever the list stands now: "Imprimir" records the
-    // document it printed even when a pass moved the list while its print dialog waited.
-    void imprimirstatus(const DocumentoLista& documento);
+    // document it printed even when a pass moved the list while its print dialog waited. `depois` runs
+    // once the list is in again.
+    void imprimirstatus(const DocumentoLista& documento, db::WhenDone depois = {});
     DocumentoLista documentoAtual() const;
 
-    // One automatic pass: every listed document not yet printed is claimed, printed, and given back
-    // when its print did not go out. It never throws: failures go to `avisos.falha`.
-    // A tick that comes while a pass is running (inside a print dialog, say) is skipped.
-    void Timer1Timer();
+    // The automatic pass: every listed document not yet printed is claimed, printed, and given back
+    // when its print did not go out, in the list's order. It goes on from one step to the next as the
+    // list and the client list come in, so it may end after this returns; it never throws: failures
+    // go to `avisos.falha`. Asked for while a pass is under way (a tick inside a print dialog, or one
+    // that comes while the list is still being read), it does nothing: the pass under way reads the
+    // list, and no second reading starts.
+    void passagemAutomatica();
     bool passando() const { return passando_; }
 
     // Listed documents not printed yet, as the list stands.
@@ -171,9 +188,12 @@ private:
     void aplicar(const EscolhaModelo& escolha, const ConfiguracaoImpressao& config, db::DataSet& consulta,
                  bool orcamento);
 
-    // Closes and opens the list with its last query, then makes `documento` current again when it is
-    // still listed (the first row otherwise).
-    void reabrirLista(const DocumentoLista& documento);
+    // Reads the client list afresh and then runs `depois`, in which the dispatcher takes that reading
+    // as its own.
+    void depoisDeLerClientes(db::WhenDone depois);
+    // Opens the list again with its last query, makes `documento` current again when it is still
+    // listed (the first row otherwise), then runs `depois`.
+    void reabrirLista(const DocumentoLista& documento, db::WhenDone depois, db::Reading como);
     bool localizar(const DocumentoLista& documento);
     QList<Pendente> pendentes();
     bool novo(const DocumentoLista& documento) const;
@@ -181,11 +201,19 @@ private:
     // workstation holds its row (it is printing it). Gives the status it had before.
     std::optional<QVariant> reivindicar(const DocumentoLista& documento);
     void devolver(const DocumentoLista& documento, const QVariant& anterior);
-    // False when the list could not be read again: the pass ends.
-    bool imprimirNaPassagem(const Pendente& pendente);
-    // Claims the current document, prints it, and gives the claim back when nothing went out. Gives
-    // the failure's text, or nothing.
-    QString imprimirReivindicado(const Pendente& pendente);
+
+    // The pass's steps: the next document of the queue, its claim and print, and the list read again on
+    // the operator's row before the one after.
+    void proximoDaPassagem();
+    void imprimirNaPassagem(const Pendente& pendente, const DocumentoLista& doOperador);
+    void imprimirReivindicado(const Pendente& pendente, const QVariant& anterior, const DocumentoLista& doOperador);
+    // Gives the claim back when nothing went out; the failure's text, or nothing.
+    QString concluirReivindicado(const Pendente& pendente, const QVariant& anterior,
+                                 const std::optional<ResultadoImpressao>& resultado, QString erro);
+    void depoisDoDocumento(const DocumentoLista& doOperador);
+    void passo(const std::function<void()>& corpo);
+    void listaNaoLida(std::exception_ptr erro);
+    void encerrarPassagem();
     void falhou(const Pendente& pendente, const QString& erro);
     void avisar(const QString& texto);
 
@@ -193,6 +221,11 @@ private:
     bool passando_ = false;
     bool naPassagem_ = false;  // the dispatcher runs for the automatic pass
     bool parar_ = false;
+    // The pass under way: its queue, read from the list when the pass began, and how far it has gone.
+    QList<Pendente> fila_;
+    qsizetype feitos_ = 0;
+    // The client list was read afresh just before the dispatcher runs.
+    bool clientesLidos_ = false;
     std::optional<Limite> soNovos_;
     QHash<Chave, int> falhas_;
 };

@@ -1,5 +1,6 @@
 #include "janelateste.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTabBar>
@@ -8,7 +9,13 @@
 
 #include "db/dataset.h"
 #include "db/inifile.h"
+#include "printing/impressao.h"
 #include "testdatabase.h"
+
+void passagemCompleta(app::TfPrincipal& janela) {
+    janela.Timer1Timer();
+    while (janela.impressao().passando()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 JanelaTeste::JanelaTeste() : banco_(testsupport::freshNorvoDatabase()) {}
 
@@ -37,6 +44,7 @@ app::TfPrincipal& JanelaTeste::abrir() {
     opcoes.pastaRel = pastaRel_;
     opcoes.saida = saida_;
     opcoes.esperaProgresso = esperaProgresso_;
+    opcoes.esperaListas = esperaListas_;
     opcoes.lugarJanela = lugarJanela_;
     opcoes.config = config_;
     opcoes.tempoConexao = tempoConexao_;

@@ -13,6 +13,10 @@
 
 class QWidget;
 
+// One tick of the automatic pass, followed to its end: between two documents the pass lets the window's
+// events run, so a click the operator queued meanwhile is handled there.
+void passagemCompleta(app::TfPrincipal& janela);
+
 // A program folder of its own with a fresh copy of the fixture database, and the main window opened on
 // it with scripted prompts.
 class JanelaTeste : public testing::Test {
@@ -41,6 +45,10 @@ protected:
     printing::SaidaRelatorio* saida_ = nullptr;
     // How long "Indexar" runs before its progress notice appears.
     std::chrono::milliseconds esperaProgresso_{500};
+    // How long the window waits for a list's rows from its worker before it goes on without them: long
+    // enough here that every command's rows are in when it returns, as they were before the workers,
+    // while still coming through them. The tests of the waiting itself set it to nothing.
+    std::chrono::milliseconds esperaListas_ = std::chrono::minutes(2);
     // Where the window keeps its place between openings; empty: nowhere.
     QString lugarJanela_;
     // The templates' folder: the source tree's.

@@ -11,6 +11,7 @@
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/error.h"
+#include "db/worker.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "apoiobanco.h"
@@ -69,7 +70,8 @@ TEST_P(ConexaoPerdida, F5ShowsTheClientsTextAndTheNextF5ListsAgain) {
     EXPECT_FALSE(texto.contains(QStringLiteral("cursor"))) << texto.toStdString();  // the loss, not its echo
     EXPECT_FALSE(texto.contains(banco.password));
     EXPECT_FALSE(w.qryNfSaidaGrade->isOpen());
-    EXPECT_FALSE(w.banco.isConnected());
+    // The list reads on its worker's attachment: that is the one that met the loss.
+    EXPECT_TRUE(w.trabalhadorListas->connectionLost());
     EXPECT_TRUE(w.isVisible());
     // The status bar says so until the next use attaches again.
     EXPECT_EQ(barra(w, "lblConexao"), "Sem conexão com o banco de dados");
@@ -78,7 +80,7 @@ TEST_P(ConexaoPerdida, F5ShowsTheClientsTextAndTheNextF5ListsAgain) {
     QTest::keyClick(w.edtpesquisa, Qt::Key_F5);
     EXPECT_EQ(prompts_.entries().size(), 1) << prompts_.entries().last().text.toStdString();
     EXPECT_EQ(idsListados().size(), 100);
-    EXPECT_TRUE(w.banco.isConnected());
+    EXPECT_FALSE(w.trabalhadorListas->connectionLost());
     EXPECT_EQ(barra(w, "lblConexao"), "Conectado ao banco de dados");
     EXPECT_EQ(barra(w, "lblLista"), "100 documentos mais recentes");
 }

@@ -187,7 +187,7 @@ TEST_F(ImpressoraReal, ACancelledDialogOfImprimirRecordsNothingAndOneOfAPassKeep
     EXPECT_EQ(operador.dialogos, 1);
     EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 128), 0);
 
-    janela().impressao().Timer1Timer();
+    passagemCompleta(janela());
     EXPECT_EQ(operador.dialogos, 7);  // then one for each of 130, 129 and order 129, 128, 127 and 50
     for (qint64 id : {130, 129, 128, 127, 50}) EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", id), 1) << id;
     EXPECT_EQ(statusimp("tb_pedido_venda", "id_pedido", 129), 1);
@@ -224,7 +224,7 @@ TEST_P(SemImpressora, ImprimirShowsWhyOnceAndRecordsNothing) {
 TEST_P(SemImpressora, APassGivesItsClaimsBackAndOpensNoBox) {
     escreverIni(iniPadrao() + "[Config]\r\nZR_MOD_Pedido=Grande\r\nmodorc=NORMAL\r\nImp=1\r\n" + GetParam().config);
     abrir();
-    janela().Timer1Timer();
+    passagemCompleta(janela());
     EXPECT_TRUE(prompts_.entries().isEmpty()) << prompts_.messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(janela().Timer1->isActive());
     QStringList naoImpressos;

@@ -260,7 +260,7 @@ TEST_P(LinhaDoOperador, StaysCurrentWithTheGridWhereItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reaberturas, LinhaDoOperador,
-                         testing::Values(CasoReabertura{"after_a_pass", [](app::TfPrincipal& w) { w.Timer1Timer(); }},
+                         testing::Values(CasoReabertura{"after_a_pass", [](app::TfPrincipal& w) { passagemCompleta(w); }},
                                          CasoReabertura{"after_the_status_write_of_imprimir",
                                                         [](app::TfPrincipal& w) {
                                                             QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
@@ -294,7 +294,7 @@ TEST_P(DesmarcarNaPassagem, StopsThePassAfterTheDocumentBeingPrinted) {
             QTimer::singleShot(0, janela().CheckBox2, desmarcar);
         }
     };
-    janela().Timer1Timer();
+    passagemCompleta(janela());
     EXPECT_FALSE(janela().CheckBox2->isChecked());
     EXPECT_FALSE(janela().Timer1->isActive());
     EXPECT_EQ(saida.impressos().size(), GetParam().impressos);
@@ -315,7 +315,7 @@ TEST_F(Imprimir, ThePassShowsItsProgressInTheStatusBar) {
     janela().Timer1->stop();
     QStringList vistos;
     saida.aoImprimir = [&] { vistos << barraDeStatus(); };
-    janela().Timer1Timer();
+    passagemCompleta(janela());
     ASSERT_EQ(vistos.size(), 6);
     EXPECT_EQ(vistos[0], QStringLiteral("Imprimindo 1 de 6: Pedido 2130"));
     EXPECT_TRUE(vistos[5].startsWith(QStringLiteral("Imprimindo 6 de 6: "))) << vistos[5].toStdString();
@@ -327,7 +327,7 @@ TEST_F(Imprimir, ThePassShowsItsProgressInTheStatusBar) {
 TEST_F(Imprimir, ARepeatedFailureIsTriedThreeTimesAndNeverPopsUp) {
     abrirCom("ZR_MOD_Pedido=Grande\r\nmodorc=NORMAL\r\nImp=1\r\n");
     saida.aoImprimir = [] { throw report::Error(report::PrinterOutput::noPrinterMessage()); };
-    for (int passagem = 0; passagem < 5; ++passagem) janela().Timer1Timer();
+    for (int passagem = 0; passagem < 5; ++passagem) passagemCompleta(janela());
     QMap<QString, int> tentativas;
     for (const QString& nome : saida.impressos()) ++tentativas[nome];
     EXPECT_EQ(tentativas.size(), 6);
@@ -359,7 +359,7 @@ TEST_F(Imprimir, ARepeatedFailureIsTriedThreeTimesAndNeverPopsUp) {
     ASSERT_NE(deNovo, nullptr);
     QTest::mouseClick(deNovo, Qt::LeftButton);
     EXPECT_FALSE(falhas->isVisible());
-    janela().Timer1Timer();
+    passagemCompleta(janela());
     EXPECT_EQ(saida.impressos().size(), 6);
     EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 130), 1);
     EXPECT_FALSE(falhas->isVisible());
@@ -372,7 +372,7 @@ TEST_F(Imprimir, AFailureLeavesTheStatusBarOnceTheDocumentPrints) {
         if (saida.registros.last().nome == QLatin1String("Pedido 2130"))
             throw report::Error(report::PrinterOutput::noPrinterMessage());
     };
-    janela().Timer1Timer();
+    passagemCompleta(janela());
     auto* falhas = janela().statusBar()->findChild<QToolButton*>(QStringLiteral("btnFalhasImpressao"));
     ASSERT_NE(falhas, nullptr);
     EXPECT_TRUE(falhas->isVisible());
@@ -382,7 +382,7 @@ TEST_F(Imprimir, AFailureLeavesTheStatusBarOnceTheDocumentPrints) {
     EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 128), 1);
 
     saida.aoImprimir = nullptr;
-    janela().Timer1Timer();
+    passagemCompleta(janela());
     EXPECT_EQ(saida.impressos().count(QStringLiteral("Pedido 2130")), 2);
     EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 130), 1);
     EXPECT_FALSE(falhas->isVisible());
@@ -427,7 +427,7 @@ TEST_P(MarcarImpressaoAutomatica, AsksWhenMoreThanAFewWaitAndPrintsWhatTheOperat
         EXPECT_TRUE(prompts_.entries().isEmpty());
     }
     novoPedido(2901);
-    janela().Timer1Timer();
+    passagemCompleta(janela());
     QStringList impressos = saida.impressos();
     impressos.sort();
     EXPECT_EQ(impressos, c.impressos);

@@ -92,7 +92,7 @@ TEST_F(Inicio, WithoutASettingsFileTheConnectionErrorIsShownOnceAndTheListsStayE
     EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível conectar ao banco de dados. ")))
         << texto.toStdString();
     EXPECT_TRUE(texto.endsWith(QStringLiteral("\n") + esperado)) << texto.toStdString();
-    for (db::DataSet* lista : {w.qryNfSaidaGrade.get(), w.qryConcatClientes, w.qryProdutos, w.FDQuery1.get()})
+    for (db::DataSet* lista : {w.qryNfSaidaGrade, w.qryConcatClientes, w.qryProdutos, w.FDQuery1.get()})
         EXPECT_FALSE(lista->isOpen()) << lista->objectName().toStdString();
     EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
     // The start stopped at the main connection: the second one never got its settings.
@@ -119,7 +119,7 @@ TEST_F(Inicio, AFilterThatIsNoNumberStopsTheStartAfterTheConnections) {
     EXPECT_EQ(prompts_.messages(), QStringList{QStringLiteral("'abc' is not a valid integer value")});
     EXPECT_TRUE(w.banco.isConnected());
     EXPECT_TRUE(w.FDConnection1.isConnected());
-    for (db::DataSet* lista : {w.qryNfSaidaGrade.get(), w.qryConcatClientes, w.qryProdutos, w.FDQuery1.get()})
+    for (db::DataSet* lista : {w.qryNfSaidaGrade, w.qryConcatClientes, w.qryProdutos, w.FDQuery1.get()})
         EXPECT_FALSE(lista->isOpen()) << lista->objectName().toStdString();
     // Nothing was written back.
     EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("filtro_index")), QStringLiteral("abc"));

@@ -305,7 +305,7 @@ TEST_F(Marcacao, TheWalkPaintsTheGridOnceAtTheEnd) {
     ContaPinturas contagem(w.DBGrid1->viewport());
     // The worst case: the event loop gets to run between two rows of the walk.
     int passos = 0;
-    const auto conexao = QObject::connect(w.qryNfSaidaGrade.get(), &db::DataSet::currentRowChanged, [&] {
+    const auto conexao = QObject::connect(w.qryNfSaidaGrade, &db::DataSet::currentRowChanged, [&] {
         ++passos;
         QApplication::processEvents();
     });

@@ -129,7 +129,8 @@ protected:
         const QString tabela = browser::tabelaPesquisada(lista);
         consulta_ = browser::montarConsultaPesquisa(
             lista, texto, [&](const QString& coluna) { return comparacoes_.coluna(tabela, coluna); });
-        const QString erro = browser::executarPesquisa(d, consulta_);
+        QString erro;
+        browser::executarPesquisa(d, consulta_, [&erro](const QString& e) { erro = e; });
         EXPECT_TRUE(erro.isEmpty()) << s(erro);
         return ids(d, "CODIGO");
     }

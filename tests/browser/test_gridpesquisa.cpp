@@ -37,9 +37,10 @@ protected:
     // Looks `texto` up and shows the list in a grid painted as the look-up tabs paint theirs.
     void mostrar(const QString& texto) {
         texto_ = texto;
-        ASSERT_EQ(
-            browser::executarPesquisa(produtos_, browser::montarConsultaPesquisa(browser::Lista::Produtos, texto)),
-            QString());
+        QString erro = QStringLiteral("<none>");
+        browser::executarPesquisa(produtos_, browser::montarConsultaPesquisa(browser::Lista::Produtos, texto),
+                                  [&erro](const QString& e) { erro = e; });
+        ASSERT_EQ(erro, QString());
         modelo_ = std::make_unique<browser::DataSetModel>(produtos_);
         grade_ = std::make_unique<QTableView>();
         // Text without smoothing, so each of its pixels is the pen's black.

@@ -1,8 +1,9 @@
-// The document list runs through a bound on ID_NFVENDA: the rows must be exactly those of the search's
-// own text, for every filter combination, on the fixture and on a copy with more than a hundred
-// documents of each kind.
+// The document list opens on a worker, through a bound on ID_NFVENDA: the rows it shows once an opening
+// is in must be exactly those of the search's own text, for every filter combination, on the fixture and
+// on a copy with more than a hundred documents of each kind.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 
@@ -13,12 +14,27 @@
 #include "db/dataset.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "db/worker.h"
 #include "filtrosdocumentos.h"
 #include "testdatabase.h"
 
 namespace {
 
+using browser::Abertura;
 using browser::FiltrosDocumentos;
+
+// Deliveries come back as queued calls, which need an application to be posted to.
+class Aplicacao : public testing::Environment {
+public:
+    void SetUp() override {
+        if (QCoreApplication::instance()) return;
+        static int argc = 1;
+        static char nome[] = "test_browser";
+        static char* argv[] = {nome, nullptr};
+        new QCoreApplication(argc, argv);  // kept for the whole run
+    }
+};
+[[maybe_unused]] testing::Environment* const kAplicacao = testing::AddGlobalTestEnvironment(new Aplicacao);
 
 using testsupport::filtros;
 
@@ -43,25 +59,65 @@ QList<QStringList> linhas(const db::DataSet& lista) {
 class ListaLimitada : public testing::Test {
 protected:
     void SetUp() override {
-        banco_.configure({testsupport::freshNorvoDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
-        browser::configurarListaDocumentos(lista_);
+        params_ = {testsupport::freshNorvoDatabase(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}};
+        banco_.configure(params_);
+        worker_ = std::make_unique<db::Worker>(params_);
+        // The window goes on without the rows: they come in only when the test waits for them.
+        worker_->setPatience(std::chrono::milliseconds(0));
+        lista_ = std::make_unique<browser::ListaDocumentos>(tr_, worker_.get());
+        lista_->abridor().setReport([](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& erro) {
+                ADD_FAILURE() << erro.what();
+            }
+        });
+    }
+    void TearDown() override {
+        lista_.reset();
+        worker_.reset();
     }
 
-    static void pesquisar(db::DataSet& lista, const FiltrosDocumentos& f) {
-        browser::prepararListaDocumentos(lista, browser::montarConsultaDocumentos(f));
+    db::DataSet& lista() { return lista_->dados(); }
+
+    // Runs the search as "Pesquisar" does and waits for its rows.
+    void pesquisar(const FiltrosDocumentos& f) {
+        lista_->pesquisar(browser::montarConsultaDocumentos(f));
+        worker_->waitForAll();
+    }
+    // Opens the list again with its text, as F5 and the passes do, and waits for its rows.
+    void reabrir() {
+        lista().reopen({});
+        worker_->waitForAll();
+    }
+
+    // The search's text as it stands, on the list's own transaction, with nothing between.
+    static void pesquisarComoEsta(db::DataSet& lista, const browser::ConsultaDocumentos& c) {
+        browser::prepararListaDocumentos(lista, c);
         lista.open();
     }
 
     // The same search through the list and through a set that runs the text as it stands.
     void compararCom(const FiltrosDocumentos& f) {
+        const browser::ConsultaDocumentos c = browser::montarConsultaDocumentos(f);
         db::DataSet texto(tr_);
-        pesquisar(texto, f);
-        pesquisar(lista_, f);
-        EXPECT_EQ(lista_.sql(), texto.sql());  // what F5 and the passes repeat
-        EXPECT_EQ(linhas(lista_), linhas(texto));
+        pesquisarComoEsta(texto, c);
+        pesquisar(f);
+        EXPECT_EQ(lista().sql(), texto.sql());  // what F5 and the passes repeat
+        EXPECT_EQ(linhas(lista()), linhas(texto));
         // And again, as F5 or a pass reopens it.
-        lista_.reopen();
-        EXPECT_EQ(linhas(lista_), linhas(texto));
+        reabrir();
+        EXPECT_EQ(linhas(lista()), linhas(texto));
+        // A full list is one the bounded text lists too, bounded at its last row: a search the builder
+        // makes that cannot be bounded shows here.
+        if (texto.rowCount() < c.linhas) return;
+        db::DataSet limitado(tr_);
+        limitado.setSql(c.sqlLimitado);
+        if (c.usaFiltro) limitado.setParam(QStringLiteral("pFiltro"), c.pFiltro);
+        limitado.setParam(QStringLiteral("limiteLista"),
+                          texto.value(texto.rowCount() - 1, texto.fieldIndex(QStringLiteral("ID_NFVENDA"))));
+        ASSERT_NO_THROW(limitado.open()) << c.sqlLimitado.toStdString();
+        EXPECT_EQ(linhas(limitado), linhas(texto));
     }
 
     // 150 sales documents and 150 orders above the fixture's, their identifiers interleaved, spread over
@@ -94,9 +150,11 @@ protected:
         tr_.commitRetaining();
     }
 
+    db::ConnectionParams params_;
     db::Connection banco_;
     db::Transaction tr_{banco_, db::Transaction::Kind::ReadCommittedNoWait};
-    db::DataSet lista_{tr_};
+    std::unique_ptr<db::Worker> worker_;
+    std::unique_ptr<browser::ListaDocumentos> lista_;
 };
 
 struct CasoFiltro {
@@ -154,27 +212,12 @@ INSTANTIATE_TEST_SUITE_P(Filtros, MesmasLinhas, testing::ValuesIn(casosLista()),
                                     (c.param.comMaisDocumentos ? "_over_a_hundred_of_each_kind" : "_fixture");
                          });
 
-// The statements this attachment holds prepared, as the server's monitoring tables list them.
-QStringList preparadas(db::Connection& banco) {
-    db::Transaction t(banco, db::Transaction::Kind::Default);
-    db::DataSet m(t);
-    m.setSql(QStringLiteral("select mon$sql_text from mon$statements where mon$attachment_id = current_connection"));
-    m.open();
-    QStringList textos;
-    for (int r = 0; r < m.rowCount(); ++r) textos << m.value(r, 0).toString();
-    return textos;
-}
-
 TEST_F(ListaLimitada, AFullListComesFromTheBoundedTextAndNewDocumentsStillShow) {
     acrescentarDocumentos();
-    pesquisar(lista_, {});
-    ASSERT_EQ(lista_.rowCount(), 100);
-    EXPECT_EQ(lista_.value(0, 0).toLongLong(), 1299);
-    // The server sees the parameter as a question mark.
-    const QString limitado =
-        browser::limitarTexto(lista_.sql())->texto.replace(QStringLiteral(":limiteLista"), QStringLiteral("?"));
-    EXPECT_TRUE(preparadas(banco_).contains(limitado)) << preparadas(banco_).join(u'\n').toStdString();
-    EXPECT_FALSE(preparadas(banco_).contains(lista_.sql()));
+    pesquisar({});
+    ASSERT_EQ(lista().rowCount(), 100);
+    EXPECT_EQ(lista().value(0, 0).toLongLong(), 1299);
+    EXPECT_EQ(lista_->ultimaAbertura(), Abertura::PeloLimite);
 
     // A document saved meanwhile above the bound the last opening kept.
     db::Statement s(tr_);
@@ -183,10 +226,26 @@ TEST_F(ListaLimitada, AFullListComesFromTheBoundedTextAndNewDocumentsStillShow) 
                        "'2026-03-30')"));
     s.execute();
     tr_.commitRetaining();
-    lista_.reopen();
-    ASSERT_EQ(lista_.rowCount(), 100);
-    EXPECT_EQ(lista_.value(0, 0).toLongLong(), 5000);
-    EXPECT_EQ(lista_.value(99, 0).toLongLong(), 1201);
+    reabrir();
+    ASSERT_EQ(lista().rowCount(), 100);
+    EXPECT_EQ(lista().value(0, 0).toLongLong(), 5000);
+    EXPECT_EQ(lista().value(99, 0).toLongLong(), 1201);
+    EXPECT_EQ(lista_->ultimaAbertura(), Abertura::PeloLimite);
+}
+
+// Until an opening's rows are in, the list shows the rows it had and says it is updating.
+TEST_F(ListaLimitada, TheRowsShownStayUntilTheSearchsOwnAreIn) {
+    pesquisar({});
+    const QList<QStringList> antes = linhas(lista());
+    lista_->pesquisar(browser::montarConsultaDocumentos(filtros("", 0, 3, 0)));
+    EXPECT_TRUE(lista_->atualizando());
+    EXPECT_EQ(browser::estadoListaDocumentos(*lista_), QStringLiteral("Atualizando a lista de documentos…"));
+    EXPECT_EQ(linhas(lista()), antes);
+    worker_->waitForAll();
+    EXPECT_FALSE(lista_->atualizando());
+    EXPECT_NE(linhas(lista()), antes);
+    for (int r = 0; r < lista().rowCount(); ++r)
+        EXPECT_EQ(lista().asString(r, lista().fieldIndex(QStringLiteral("FIM"))), QStringLiteral("NF"));
 }
 
 // A client's name searched for with a character the names' character set lacks: the bounded text too
@@ -194,34 +253,36 @@ TEST_F(ListaLimitada, AFullListComesFromTheBoundedTextAndNewDocumentsStillShow) 
 TEST_F(ListaLimitada, ASearchTextNoNameCanHoldListsNothingThroughTheBound) {
     acrescentarDocumentos();
     for (const QString& texto : {QStringLiteral("Jo\U0001F600o"), QStringLiteral("\u738B")}) {
-        const browser::ConsultaDocumentos c = browser::montarConsultaDocumentos(filtros("x", 1, 0, 0));
-        lista_.close();
-        lista_.setSql(c.sql);
-        lista_.setSearchParam(QStringLiteral("pFiltro"), texto);
-        EXPECT_NO_THROW(lista_.open()) << texto.toStdString();
-        EXPECT_TRUE(lista_.isOpen());
-        EXPECT_EQ(lista_.rowCount(), 0);
-        EXPECT_NO_THROW(lista_.reopen());
-        EXPECT_EQ(lista_.rowCount(), 0);
+        browser::ConsultaDocumentos c = browser::montarConsultaDocumentos(filtros("x", 1, 0, 0));
+        c.pFiltro = texto;
+        lista_->pesquisar(c);
+        worker_->waitForAll();
+        EXPECT_TRUE(lista().isOpen()) << texto.toStdString();
+        EXPECT_EQ(lista().rowCount(), 0);
+        reabrir();
+        EXPECT_TRUE(lista().isOpen());
+        EXPECT_EQ(lista().rowCount(), 0);
     }
 }
 
 TEST_F(ListaLimitada, AListItsOwnTextDidNotFillFillsOnceNewDocumentsArrive) {
     FiltrosDocumentos pedidos;
     pedidos.tipoDocumento = 2;  // the fixture has 98 "GR" documents
-    pesquisar(lista_, pedidos);
-    ASSERT_EQ(lista_.rowCount(), 98);
-    lista_.reopen();
-    EXPECT_EQ(lista_.rowCount(), 98);
+    pesquisar(pedidos);
+    ASSERT_EQ(lista().rowCount(), 98);
+    reabrir();
+    EXPECT_EQ(lista().rowCount(), 98);
 
     acrescentarDocumentos();
-    lista_.reopen();
+    reabrir();
+    const browser::ConsultaDocumentos c = browser::montarConsultaDocumentos(pedidos);
     db::DataSet texto(tr_);
-    pesquisar(texto, pedidos);
+    pesquisarComoEsta(texto, c);
     ASSERT_EQ(texto.rowCount(), 100);
-    EXPECT_EQ(linhas(lista_), linhas(texto));
-    lista_.reopen();  // and from then on through the bound that filled it
-    EXPECT_EQ(linhas(lista_), linhas(texto));
+    EXPECT_EQ(linhas(lista()), linhas(texto));
+    reabrir();  // and from then on through the bound that filled it
+    EXPECT_EQ(linhas(lista()), linhas(texto));
+    EXPECT_EQ(lista_->ultimaAbertura(), Abertura::PeloLimite);
 }
 
 // Sales documents above everything else, newest last, none indexed: `quantos` of kind `fim` from
@@ -258,24 +319,23 @@ class DepoisDeIndexar : public ListaLimitada, public testing::WithParamInterface
 TEST_P(DepoisDeIndexar, TheRefreshListsWhatTheSearchsOwnTextLists) {
     const CasoIndexacao& caso = GetParam();
     acrescentarVendas(tr_, caso.vendas, "GR");
-    pesquisar(lista_, caso.filtros);
+    pesquisar(caso.filtros);
 
     db::Statement indexar(tr_);
     indexar.setSql(QStringLiteral("update tb_nfvenda set index_zr = 1 where id_nfvenda > :ultimaNaoIndexada"));
     indexar.setParam(QStringLiteral("ultimaNaoIndexada"), 2000 + caso.vendas - caso.indexadas);
     indexar.execute();
     tr_.commitRetaining();
-    lista_.reopen();
-    // Checked before the reference below prepares the text on this attachment.
-    EXPECT_EQ(preparadas(banco_).contains(lista_.sql()), !caso.peloLimite)
-        << preparadas(banco_).join(u'\n').toStdString();
+    reabrir();
+    EXPECT_EQ(lista_->ultimaAbertura(), caso.peloLimite ? Abertura::PeloLimite : Abertura::ComoEsta);
 
+    const browser::ConsultaDocumentos c = browser::montarConsultaDocumentos(caso.filtros);
     db::DataSet texto(tr_);
-    pesquisar(texto, caso.filtros);
-    EXPECT_EQ(lista_.sql(), texto.sql());
-    EXPECT_EQ(linhas(lista_), linhas(texto));
-    lista_.reopen();  // the next tick
-    EXPECT_EQ(linhas(lista_), linhas(texto));
+    pesquisarComoEsta(texto, c);
+    EXPECT_EQ(lista().sql(), texto.sql());
+    EXPECT_EQ(linhas(lista()), linhas(texto));
+    reabrir();  // the next tick
+    EXPECT_EQ(linhas(lista()), linhas(texto));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -292,43 +352,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasoIndexacao{"NF_nothing_indexed", filtros("", 0, 3, 1), 1200, 0, false}),
     [](const testing::TestParamInfo<CasoIndexacao>& c) { return std::string(c.param.nome); });
 
-struct CasoTexto {
-    const char* nome;
-    const char* texto;
-    const char* limitado;  // empty: runs as it stands
-};
-
-class TextoLimitado : public testing::TestWithParam<CasoTexto> {};
-
-TEST_P(TextoLimitado, BoundsOnlyTheSearchsShapeAndKeepsItsConditionWhole) {
-    const auto r = browser::limitarTexto(QString::fromUtf8(GetParam().texto));
-    if (QString::fromUtf8(GetParam().limitado).isEmpty()) {
-        EXPECT_FALSE(r.has_value());
-        return;
-    }
-    ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->texto, QString::fromUtf8(GetParam().limitado));
-    EXPECT_EQ(r->linhas, 100);
+// A text the search did not make (one set on the list's data set directly) runs as it stands.
+TEST_F(ListaLimitada, ATextTheSearchDidNotMakeRunsAsItStands) {
+    acrescentarDocumentos();
+    pesquisar({});
+    lista().setSql(QStringLiteral("select first 100 * from view_lista_nf_venda where fim = 'OR' order by id_nfvenda desc"));
+    reabrir();
+    EXPECT_EQ(lista_->ultimaAbertura(), Abertura::ComoEsta);
+    EXPECT_EQ(lista_->linhasMaximas(), 0);
+    ASSERT_EQ(lista().rowCount(), 100);
+    EXPECT_EQ(browser::estadoListaDocumentos(*lista_), QStringLiteral("100 documentos"));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Textos, TextoLimitado,
-    testing::Values(
-        CasoTexto{"base", "select first 100 * from view_lista_nf_venda where 1=1 order by id_Nfvenda desc",
-                  "select first 100 * from view_lista_nf_venda where id_nfvenda >= :limiteLista and (1=1) order by "
-                  "id_Nfvenda desc"},
-        CasoTexto{"filters",
-                  "select first 100 * from view_lista_nf_venda where 1=1 and fim = 'GR' and index_zr = 0 order by "
-                  "id_Nfvenda desc",
-                  "select first 100 * from view_lista_nf_venda where id_nfvenda >= :limiteLista and (1=1 and fim = "
-                  "'GR' and index_zr = 0) order by id_Nfvenda desc"},
-        CasoTexto{"an_or_stays_inside",
-                  "SELECT FIRST 100 * FROM VIEW_LISTA_NF_VENDA WHERE fim = 'OR' or fim = 'NF' ORDER BY ID_NFVENDA DESC",
-                  "select first 100 * from view_lista_nf_venda where id_nfvenda >= :limiteLista and (fim = 'OR' or "
-                  "fim = 'NF') order by id_Nfvenda desc"},
-        CasoTexto{"other_order", "select first 100 * from view_lista_nf_venda where 1=1 order by cliente", ""},
-        CasoTexto{"without_first", "select * from view_lista_nf_venda where 1=1 order by id_Nfvenda desc", ""},
-        CasoTexto{"other_view", "select first 100 * from v_clientes where 1=1 order by id_Nfvenda desc", ""}),
-    [](const testing::TestParamInfo<CasoTexto>& c) { return std::string(c.param.nome); });
 
 }  // namespace

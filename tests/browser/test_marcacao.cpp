@@ -52,7 +52,10 @@ protected:
                                       lista_.asString(QStringLiteral("FIM"))});
                     db::script(segunda_, sql);
                 },
-                [this] { pesquisar(); }};
+                [this](db::WhenDone depois) {
+                    pesquisar();
+                    if (depois.ok) depois.ok();
+                }};
     }
 
     // Makes current the listed row of this identifier and kind.

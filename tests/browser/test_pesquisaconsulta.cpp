@@ -200,9 +200,12 @@ protected:
     QList<qint64> pesquisar(Lista l, const QString& texto, QString* erro = nullptr) {
         db::DataSet& d = lista(l);
         const QString tabela = browser::tabelaPesquisada(l);
-        const QString e = browser::executarPesquisa(
-            d, browser::montarConsultaPesquisa(
-                   l, texto, [&](const QString& coluna) { return comparacoes_.coluna(tabela, coluna); }));
+        QString e;
+        browser::executarPesquisa(
+            d,
+            browser::montarConsultaPesquisa(
+                l, texto, [&](const QString& coluna) { return comparacoes_.coluna(tabela, coluna); }),
+            [&e](const QString& x) { e = x; });
         if (erro) *erro = e;
         EXPECT_TRUE(erro || e.isEmpty()) << s(e);
         QList<qint64> codigos;
@@ -302,8 +305,9 @@ TEST_F(PesquisaNoBanco, AFailureLeavesTheListClosedAndEmptyAndGivesTheDatabasesM
     db::DataSet& d = lista(Lista::Produtos);
     pesquisar(Lista::Produtos, QStringLiteral("usb"));
     ASSERT_TRUE(d.isOpen());
-    const QString erro =
-        browser::executarPesquisa(d, {QStringLiteral("select * from v_estoque_antiga where 1=1 "), false, {}});
+    QString erro;
+    browser::executarPesquisa(d, {QStringLiteral("select * from v_estoque_antiga where 1=1 "), false, {}},
+                              [&erro](const QString& e) { erro = e; });
     EXPECT_FALSE(d.isOpen());
     EXPECT_EQ(d.rowCount(), 0);
     EXPECT_TRUE(erro.contains(QLatin1String("V_ESTOQUE_ANTIGA"))) << s(erro);

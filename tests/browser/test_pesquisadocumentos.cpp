@@ -5,7 +5,6 @@
 #include <QSet>
 
 #include "browser/listadocumentos.h"
-#include "browser/listalimitada.h"
 #include "browser/pesquisadocumentos.h"
 #include "db/connection.h"
 #include "db/dataset.h"
@@ -161,9 +160,9 @@ QString* PesquisaPorCliente::caminho_ = nullptr;
 TEST_P(PesquisaPorCliente, IgnoresAccentsAndLetterCaseAndKeepsEveryRowOfThePlainComparison) {
     const CasoCliente& c = GetParam();
     const browser::ConsultaDocumentos consulta = browser::montarConsultaDocumentos(filtros(c.digitado, 1, 0, 0));
-    // The typed text is a parameter, never part of the statement; and the list still runs through its bound.
+    // The typed text is a parameter, never part of the statement.
     EXPECT_FALSE(consulta.sql.contains(QString::fromUtf8(c.digitado).trimmed(), Qt::CaseInsensitive));
-    EXPECT_TRUE(browser::limitarTexto(consulta.sql).has_value());
+    EXPECT_FALSE(consulta.sqlLimitado.contains(QString::fromUtf8(c.digitado).trimmed(), Qt::CaseInsensitive));
 
     const QList<qint64> listados = ids(consulta.sql, consulta.pFiltro);
     QStringList clientes;

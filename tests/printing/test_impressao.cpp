@@ -495,7 +495,7 @@ TEST_F(ImpressaoTest, StatusGoesToTheTableOfTheKindAndTheDocumentStaysCurrent) {
 TEST_F(ImpressaoTest, TheAutomaticPassPrintsEachNewDocumentOnceNewestFirst) {
     config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Grande"));
     config(QStringLiteral("modorc"), QStringLiteral("NORMAL"));
-    impressao_.Timer1Timer();
+    impressao_.passagemAutomatica();
     QList<QPair<qint64, QString>> impressos;
     for (const Registro& r : gravador_.registros) {
         EXPECT_TRUE(r.impresso);
@@ -515,7 +515,7 @@ TEST_F(ImpressaoTest, TheAutomaticPassPrintsEachNewDocumentOnceNewestFirst) {
     EXPECT_EQ(statusimp("tb_pedido_venda", "id_pedido", 129), 1);
     EXPECT_EQ(lista_.currentRow(), 0);
 
-    impressao_.Timer1Timer();
+    impressao_.passagemAutomatica();
     EXPECT_EQ(gravador_.registros.size(), 6);  // nothing new
 }
 
@@ -534,7 +534,7 @@ TEST_F(ImpressaoTest, ADocumentThatLeftTheListIsTheOnlyOneThePassPassesOver) {
         s.execute();
         t.commit();
     };
-    impressao_.Timer1Timer();
+    impressao_.passagemAutomatica();
     QList<qint64> impressos;
     for (const Registro& r : gravador_.registros)
         impressos.append(r.arquivo == QLatin1String("orcamento.fr3") ? r.documentoOrcamento : r.documentoNfSaida);
@@ -571,7 +571,7 @@ TEST_F(ImpressaoNoServidor, ADocumentAnotherStationHoldsIsLeftToItQuietly) {
     }
     QList<printing::FalhaPassagem> falhas;
     impressao_.avisos.falha = [&](const printing::FalhaPassagem& f) { falhas.append(f); };
-    impressao_.Timer1Timer();
+    impressao_.passagemAutomatica();
     QList<qint64> impressos;
     for (const Registro& r : gravador_.registros) impressos.append(r.documentoNfSaida);
     EXPECT_FALSE(impressos.contains(130));
@@ -579,7 +579,7 @@ TEST_F(ImpressaoNoServidor, ADocumentAnotherStationHoldsIsLeftToItQuietly) {
     EXPECT_TRUE(falhas.isEmpty()) << falhas.value(0).erro.toStdString();
 
     reivindicacao->rollback();  // that station gave it back
-    impressao_.Timer1Timer();
+    impressao_.passagemAutomatica();
     ASSERT_EQ(gravador_.registros.size(), 6);
     EXPECT_EQ(gravador_.registros[5].documentoNfSaida, 130);
 }
@@ -589,7 +589,7 @@ TEST_F(ImpressaoNoServidor, ALostConnectionEndsThePassWithANoticeInPortuguese) {
     QList<printing::FalhaPassagem> falhas;
     impressao_.avisos.falha = [&](const printing::FalhaPassagem& f) { falhas.append(f); };
     testsupport::derrubarOutrasConexoes(outraLigacao());
-    impressao_.Timer1Timer();
+    impressao_.passagemAutomatica();
     ASSERT_EQ(falhas.size(), 1);
     EXPECT_TRUE(falhas[0].documento.isEmpty());
     EXPECT_TRUE(falhas[0].erro.startsWith(QStringLiteral(
@@ -615,7 +615,7 @@ TEST_F(ImpressaoNoServidor, AClaimThatCannotBeGivenBackForARowInUseSaysSoInPortu
     };
     QList<printing::FalhaPassagem> falhas;
     impressao_.avisos.falha = [&](const printing::FalhaPassagem& f) { falhas.append(f); };
-    impressao_.Timer1Timer();
+    impressao_.passagemAutomatica();
     edicao.rollback();
     ASSERT_FALSE(falhas.isEmpty());
     const QString erro = falhas[0].erro;
@@ -654,9 +654,9 @@ TEST_F(ImpressaoNoServidor, TwoStationsPrintEachDocumentOnce) {
     config(QStringLiteral("modorc"), QStringLiteral("NORMAL"));
     auto outra = std::make_unique<OutraEstacao>(outraLigacao(), ini_);
     gravador_.aoImprimir = [&] {
-        if (gravador_.registros.size() == 1) outra->impressao->Timer1Timer();
+        if (gravador_.registros.size() == 1) outra->impressao->passagemAutomatica();
     };
-    impressao_.Timer1Timer();
+    impressao_.passagemAutomatica();
     QStringList trabalhos;
     for (const Gravador* g : {&gravador_, &outra->gravador})
         for (const Registro& r : g->registros) trabalhos << r.nome;
@@ -695,7 +695,7 @@ TEST_P(NaoSaiu, ThePassGivesTheClaimBack) {
                                    ptBR_}};
     QList<printing::FalhaPassagem> falhas;
     impressao.avisos.falha = [&](const printing::FalhaPassagem& f) { falhas.append(f); };
-    EXPECT_NO_THROW(impressao.Timer1Timer());
+    EXPECT_NO_THROW(impressao.passagemAutomatica());
     for (qint64 id : {130, 129, 128, 127, 50})
         EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", id), c.naoImpressos.contains(id) ? 0 : 1) << id;
     EXPECT_EQ(statusimp("tb_pedido_venda", "id_pedido", 129), c.orcamentoNaoImpresso ? 0 : 1);
@@ -706,7 +706,7 @@ TEST_P(NaoSaiu, ThePassGivesTheClaimBack) {
     EXPECT_FALSE(falhas[0].deixadoDeLado);
 
     // The next pass tries them again.
-    impressao.Timer1Timer();
+    impressao.passagemAutomatica();
     ASSERT_EQ(falhas.size(), 2 * quantas);
     EXPECT_EQ(falhas.last().tentativas, 2);
 }

@@ -174,7 +174,7 @@ class ImpressaoDaPassagem : public RegistroImpressao, public testing::WithParamI
 TEST_P(ImpressaoDaPassagem, RecordsEachPrintAsTheAutomaticPasssOwn) {
     const CasoPassagem& c = GetParam();
     impressora_.faz = c.faz;
-    impressao_.Timer1Timer();
+    impressao_.passagemAutomatica();
     const QList<printing::ImpressaoRegistrada> h = historico();
     // The fixture's five sales documents and one order not printed yet.
     ASSERT_EQ(h.size(), 6);

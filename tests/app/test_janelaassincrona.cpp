@@ -1,0 +1,121 @@
+// The window while its lists are read on workers: a tick of the automatic pass that comes while the list
+// is still being read starts no second reading, and a window closed while a worker's statement runs ends
+// it at the server and leaves no attachment behind (over TCP, to a server of the test's own).
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+#include <future>
+#include <memory>
+
+#include "db/connection.h"
+#include "db/dataset.h"
+#include "db/rows.h"
+#include "db/statement.h"
+#include "db/statementcache.h"
+#include "db/transaction.h"
+#include "db/worker.h"
+#include "firebirdserver.h"
+#include "janelateste.h"
+#include "printing/impressao.h"
+
+namespace {
+
+// Long enough that only a cancel ends it: every combination of four system tables' rows.
+const QString kSemFim = QStringLiteral("select count(*) from rdb$fields a, rdb$fields b, rdb$fields c, rdb$fields d");
+
+class JanelaAssincrona : public JanelaTeste {
+protected:
+    JanelaAssincrona() {
+        // The window goes on without the rows: they come in with the event loop.
+        esperaListas_ = std::chrono::milliseconds(0);
+    }
+    void TearDown() override { janela_.reset(); }  // detach before the server goes
+
+    db::ConnectionParams parametros_;
+    std::unique_ptr<testsupport::FirebirdServer> servidor_;
+
+    void abrirNoServidor() {
+        servidor_ = std::make_unique<testsupport::FirebirdServer>();
+        parametros_ = {servidor_->connectionString(servidor_->copyNorvoDatabase(QStringLiteral("norvo.fdb"))),
+                       QStringLiteral("SYSDBA"), testsupport::FirebirdServer::sysdbaPassword(), {}};
+        escreverIni("[FB]\r\nDatabase=" + parametros_.database.toUtf8() +
+                    "\r\nUser=SYSDBA\r\nPassword=" + parametros_.password.toUtf8() + "\r\n");
+        abrir();
+        janela().esperarListas();
+    }
+
+    // A count read through an attachment of its own.
+    qint64 contar(const QString& sql) {
+        db::Connection olho;
+        olho.configure(parametros_);
+        db::Transaction t(olho, db::Transaction::Kind::ReadOnly);
+        db::DataSet s(t);
+        s.setSql(sql);
+        s.open();
+        return s.asInteger(0, 0);
+    }
+
+    void esperarExecutando(const QString& texto) {
+        const QString sql = QStringLiteral("select count(*) from mon$statements where mon$state = 1 and "
+                                           "mon$sql_text = '%1'")
+                                .arg(texto);
+        while (contar(sql) == 0) QThread::msleep(20);
+    }
+};
+
+TEST_F(JanelaAssincrona, ATickWhileTheListIsStillBeingReadStartsNoSecondReading) {
+    escreverIni(iniPadrao() + "[Config]\r\nZR_MOD_Pedido=Grande\r\nmodorc=NORMAL\r\n");
+    {
+        // Nothing waits to be printed: each pass reads the list once and ends.
+        db::Connection outra;
+        outra.configure({banco_, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), {}});
+        db::Transaction t(outra, db::Transaction::Kind::Default);
+        for (const char* sql : {"update tb_nfvenda set statusimp = 1", "update tb_pedido_venda set statusimp = 1"}) {
+            db::Statement s(t);
+            s.setSql(QString::fromLatin1(sql));
+            s.execute();
+        }
+        t.commit();
+    }
+    app::TfPrincipal& w = abrir();
+    w.Timer1->stop();
+    w.esperarListas();
+    const quint64 antes = w.qryNfSaidaGrade->openCount();
+
+    // The worker is held, so the pass's reading is still on its way when the next ticks come.
+    std::promise<void> solta;
+    w.trabalhadorListas->post([f = solta.get_future().share()](db::Worker::Context&) { f.wait(); }, {});
+    w.Timer1Timer();
+    EXPECT_TRUE(w.impressao().passando());
+    w.Timer1Timer();
+    w.Timer1Timer();
+    solta.set_value();
+    while (w.impressao().passando()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    w.esperarListas();
+    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), antes + 1);
+    EXPECT_EQ(idsListados().size(), 100);
+    EXPECT_TRUE(prompts_.messages().isEmpty()) << prompts_.messages().join(u'\n').toStdString();
+}
+
+TEST_F(JanelaAssincrona, ClosingTheWindowDuringAWorkersStatementEndsItAndLeavesNoAttachment) {
+    abrirNoServidor();
+    ASSERT_EQ(idsListados().size(), 100) << prompts_.messages().join(u'\n').toStdString();
+    bool entregue = false;
+    janela().trabalhadorListas->post(
+        [](db::Worker::Context& c) {
+            db::Rows linhas;
+            c.statements().fetch(kSemFim, {}, linhas);
+        },
+        {[&entregue] { entregue = true; }, [&entregue](std::exception_ptr) { entregue = true; }});
+    esperarExecutando(kSemFim);
+
+    janela_.reset();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(entregue);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from mon$attachments where mon$system_flag = 0 and "
+                                    "mon$attachment_id <> current_connection")),
+              0);
+    EXPECT_TRUE(prompts_.messages().isEmpty()) << prompts_.messages().join(u'\n').toStdString();
+}
+
+}  // namespace
