@@ -9,8 +9,8 @@
 
 #include "app/areastatus.h"
 #include "app/tfprincipal.h"
-#include "browser/gridpesquisa.h"
 #include "browser/pesquisaconsulta.h"
+#include "browser/ui/gridpesquisa.h"
 #include "db/dataset.h"
 
 namespace app {

@@ -6,9 +6,9 @@
 #include "app/mensagensbanco.h"
 #include "app/prompts.h"
 #include "app/tfprincipal.h"
-#include "browser/coresgrade.h"
 #include "browser/marcacao.h"
-#include "browser/pinturasuspensa.h"
+#include "browser/ui/coresgrade.h"
+#include "browser/ui/pinturasuspensa.h"
 #include "db/error.h"
 #include "db/executor.h"
 

@@ -21,7 +21,7 @@
 #include "impressorateste.h"
 #include "janelateste.h"
 #include "printing/impressao.h"
-#include "report/printeroutput.h"
+#include "report/ui/printeroutput.h"
 #include "testdatabase.h"
 
 namespace {
