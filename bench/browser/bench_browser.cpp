@@ -92,7 +92,11 @@ protected:
 class Piso {
 public:
     explicit Piso(app::TfPrincipal& w) : w_(w) {
-        const browser::ConsultaPesquisa c = browser::montarConsultaPesquisa(browser::Lista::Produtos, kTexto);
+        // The statement the window runs: each column under its character set's comparison.
+        const QString tabela = browser::tabelaPesquisada(browser::Lista::Produtos);
+        const browser::ConsultaPesquisa c = browser::montarConsultaPesquisa(
+            browser::Lista::Produtos, kTexto,
+            [&](const QString& coluna) { return w_.comparacaoTextos().coluna(tabela, coluna); });
         const QByteArray texto = db::parseNamedParameters(c.sql).sql.toUtf8();
         const QByteArray pesq = c.pesq.toUtf8();
         w_.banco.client().call([&](Firebird::ThrowStatusWrapper& st) {

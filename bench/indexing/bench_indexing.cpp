@@ -31,6 +31,7 @@
 #include "indexing/consultasindices.h"
 #include "indexing/indexacao.h"
 #include "indexing/valoresitem.h"
+#include "printing/querytexts.h"
 
 namespace {
 
@@ -377,7 +378,7 @@ void BM_ConsultaDocumento(benchmark::State& state) {
     db::Transaction t(a.FDConnection1, db::Transaction::Kind::ReadCommittedNoWait);
     db::DataSet q(t);
     q.setCommitAfterOpen(true);
-    q.setSql(state.range(0) ? indexing::textoDocumento() : QString::fromLatin1(indexing::kSqlDocumento));
+    q.setSql(state.range(0) ? indexing::textoDocumento() : QString::fromLatin1(printing::kSqlNfSaida));
     q.setParam(QStringLiteral("codigo"), qint64(1001));
     for (auto _ : state) {
         q.reopen();

@@ -3,7 +3,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
-#include "app/mensagensbanco.h"
+#include "mensagens/mensagensbanco.h"
 #include "app/progressoindexacao.h"
 #include "app/prompts.h"
 #include "app/radiogroup.h"
@@ -18,6 +18,8 @@
 #include "printing/saidarelatorio.h"
 
 namespace app {
+
+using mensagens::mensagemFalhaBanco;
 
 namespace {
 

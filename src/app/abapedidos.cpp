@@ -9,10 +9,12 @@
 #include "app/areastatus.h"
 #include "app/chavesconfig.h"
 #include "app/radiogroup.h"
+#include "browser/comparacaotexto.h"
 #include "browser/listadocumentos.h"
 #include "browser/pesquisadocumentos.h"
 #include "db/dataset.h"
 #include "db/inifile.h"
+#include "mensagens/mensagensbanco.h"
 
 namespace app {
 
@@ -25,20 +27,20 @@ void TfPrincipal::SpeedButton3Click() {
     filtros.datas = rgData->itemIndex();
     filtros.dataInicial = DateTimePicker1->date();
     filtros.dataFinal = DateTimePicker2->date();
+    filtros.collationCliente = comparacaoTextos().collationCliente();
     const browser::ConsultaDocumentos consulta = browser::montarConsultaDocumentos(filtros);
 
-    qryNfSaidaGrade->close();
-    qryNfSaidaGrade->setSql(consulta.sql);
-    if (consulta.usaFiltro && consulta.pFiltro.typeId() == QMetaType::QString)
-        qryNfSaidaGrade->setSearchParam(QStringLiteral("pFiltro"), consulta.pFiltro.toString());
-    else if (consulta.usaFiltro)
-        qryNfSaidaGrade->setParam(QStringLiteral("pFiltro"), consulta.pFiltro);
-    qryNfSaidaGrade->open();
+    browser::prepararListaDocumentos(*qryNfSaidaGrade, consulta);
+    mensagens::comResultado(
+        QStringLiteral("A pesquisa não foi feita: a lista de documentos fica vazia até a próxima pesquisa."),
+        [this] { qryNfSaidaGrade->open(); });
 }
 
 void TfPrincipal::SpeedButton4Click() {
     qryNfSaidaGrade->close();
-    qryNfSaidaGrade->open();
+    mensagens::comResultado(
+        QStringLiteral("A lista de documentos não foi atualizada e fica vazia até a próxima pesquisa."),
+        [this] { qryNfSaidaGrade->open(); });
 }
 
 void TfPrincipal::RadioGroup1Click() {

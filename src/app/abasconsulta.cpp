@@ -5,10 +5,12 @@
 #include <QStatusBar>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include "app/areastatus.h"
 #include "app/tfprincipal.h"
+#include "browser/comparacaotexto.h"
 #include "browser/pesquisaconsulta.h"
 #include "browser/ui/gridpesquisa.h"
 #include "db/dataset.h"
@@ -54,9 +56,33 @@ void TfPrincipal::TimerClienteTimer() {
     AtualizarPesquisaCliente();
 }
 
+browser::ComparacaoTextos& TfPrincipal::comparacaoTextos() {
+    if (!comparacaoTextos_) comparacaoTextos_ = std::make_unique<browser::ComparacaoTextos>(tr);
+    return *comparacaoTextos_;
+}
+
+namespace {
+
+// The look-up's statement, each searched column compared as its character set allows; the grid's
+// highlight follows the comparison of the list's name.
+browser::ConsultaPesquisa consultaPesquisa(browser::ComparacaoTextos& comparacoes, browser::Lista lista,
+                                           const QString& texto, QTableView* grade) {
+    const QString tabela = browser::tabelaPesquisada(lista);
+    const browser::ConsultaPesquisa consulta = browser::montarConsultaPesquisa(
+        lista, texto, [&](const QString& coluna) { return comparacoes.coluna(tabela, coluna); });
+    static_cast<browser::GradePesquisa*>(grade)->setModoComparacao(consulta.modo);
+    return consulta;
+}
+
+browser::ModoComparacao modoDe(QTableView* grade) {
+    return static_cast<browser::GradePesquisa*>(grade)->modoComparacao();
+}
+
+}  // namespace
+
 void TfPrincipal::AtualizarPesquisa() {
     const QString erro = browser::executarPesquisa(
-        *qryPesqProd, browser::montarConsultaPesquisa(browser::Lista::Produtos, FTextoPesquisa));
+        *qryPesqProd, consultaPesquisa(comparacaoTextos(), browser::Lista::Produtos, FTextoPesquisa, DBGrid4));
     edtpesquisaproduto->setText(browser::ecoPesquisa(FTextoPesquisa));
     // The list stays empty without a message box; the status bar tells a failure from "nothing found".
     avisarFalhaPesquisa(statusBar(), erro);
@@ -66,7 +92,8 @@ void TfPrincipal::AtualizarPesquisa() {
 
 void TfPrincipal::AtualizarPesquisaCliente() {
     const QString erro = browser::executarPesquisa(
-        *qryClientes, browser::montarConsultaPesquisa(browser::Lista::Clientes, FTextoPesquisaCliente));
+        *qryClientes,
+        consultaPesquisa(comparacaoTextos(), browser::Lista::Clientes, FTextoPesquisaCliente, DBGrid5));
     edtpesquisaCliente->setText(browser::ecoPesquisa(FTextoPesquisaCliente));
     avisarFalhaPesquisa(statusBar(), erro);
     static_cast<browser::GradePesquisa*>(DBGrid5)->setTextoVazio(
@@ -88,11 +115,14 @@ void TfPrincipal::TabSheet4Show() {
 }
 
 bool TfPrincipal::DBGrid4DrawColumnCell(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index) {
-    return browser::desenharCelulaPesquisa(painter, option, index, browser::chaveDestaque(FTextoPesquisa));
+    const browser::ModoComparacao modo = modoDe(DBGrid4);
+    return browser::desenharCelulaPesquisa(painter, option, index, browser::chaveDestaque(FTextoPesquisa, modo), modo);
 }
 
 bool TfPrincipal::DBGrid5DrawColumnCell(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index) {
-    return browser::desenharCelulaPesquisa(painter, option, index, browser::chaveDestaque(FTextoPesquisaCliente));
+    const browser::ModoComparacao modo = modoDe(DBGrid5);
+    return browser::desenharCelulaPesquisa(painter, option, index, browser::chaveDestaque(FTextoPesquisaCliente, modo),
+                                           modo);
 }
 
 }  // namespace app

@@ -13,7 +13,9 @@
 #include "app/avisoimpressao.h"
 #include "app/chavesconfig.h"
 #include "app/prompts.h"
+#include "db/error.h"
 #include "db/inifile.h"
+#include "mensagens/mensagensbanco.h"
 #include "printing/impressao.h"
 
 namespace app {
@@ -81,7 +83,7 @@ AvisoImpressao& TfPrincipal::avisoImpressao() {
 }
 
 void TfPrincipal::SpeedButton1Click() {
-    impressao().imprimirdocs();
+    mensagens::comResultado(QStringLiteral("Nada foi visualizado."), [this] { impressao().imprimirdocs(); });
 }
 
 void TfPrincipal::SpeedButton2Click() {
@@ -89,7 +91,9 @@ void TfPrincipal::SpeedButton2Click() {
     // before the status.
     const printing::DocumentoLista documento = impressao().documentoAtual();
     impressao().imprimir = true;
-    const printing::ResultadoImpressao resultado = impressao().imprimirdocs();
+    const printing::ResultadoImpressao resultado = mensagens::comResultado(
+        QStringLiteral("Nada foi impresso, e o documento não foi registrado como impresso."),
+        [this] { return impressao().imprimirdocs(); });
     // Said first: the print has gone out even when recording it fails.
     avisoImpressao().situacao(printing::textoResultado(resultado));
     // Only a print that went out is recorded: a cancelled dialog, or no template to print with, sent
@@ -98,7 +102,18 @@ void TfPrincipal::SpeedButton2Click() {
         // A document the automatic pass had given up on is printed now.
         avisoImpressao().superada(resultado.documento);
         const PosicaoGrade posicao(DBGrid1);
-        impressao().imprimirstatus(documento);
+        try {
+            impressao().imprimirstatus(documento);
+        } catch (const db::RefreshError& e) {
+            throw mensagens::FalhaBanco(
+                e, QStringLiteral("%1 foi impresso e registrado como impresso, mas a lista de documentos não pôde ser "
+                                  "atualizada.")
+                       .arg(resultado.documento));
+        } catch (const db::Error& e) {
+            throw mensagens::FalhaBanco(
+                e, QStringLiteral("%1 foi impresso, mas não ficou registrado como impresso.").arg(resultado.documento),
+                resultado.documento);
+        }
     }
 }
 

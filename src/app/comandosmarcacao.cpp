@@ -3,7 +3,7 @@
 #include <QTableView>
 #include <functional>
 
-#include "app/mensagensbanco.h"
+#include "mensagens/mensagensbanco.h"
 #include "app/prompts.h"
 #include "app/tfprincipal.h"
 #include "browser/marcacao.h"
@@ -13,6 +13,8 @@
 #include "db/executor.h"
 
 namespace app {
+
+using mensagens::mensagemFalhaBanco;
 
 namespace {
 

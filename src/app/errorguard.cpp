@@ -5,6 +5,7 @@
 
 #include "app/prompts.h"
 #include "db/error.h"
+#include "mensagens/mensagensbanco.h"
 #include "registro/registro.h"
 
 namespace app {
@@ -25,8 +26,8 @@ void registrarErro(const QString& texto, const std::exception* error) {
 }  // namespace
 
 void showError(Prompts& prompts, const std::exception& error) {
-    // Every error of ours (database, settings file, conversions) carries UTF-8 text.
-    const QString texto = QString::fromUtf8(error.what());
+    // A database failure in Portuguese, with the client's own text below for support.
+    const QString texto = mensagens::textoFalha(error);
     registrarErro(texto, &error);
     prompts.message(Icon::Error, texto);
 }

@@ -7,8 +7,10 @@ namespace app {
 
 class Prompts;
 
-// Shows a failure the way the toolkit's default error handling did: a message box with the error's
-// own text, an OK button, an error icon and an empty title.
+// Shows a failure the way the toolkit's default error handling did: a message box with an OK button,
+// an error icon and an empty title, holding the error's own text; a database failure reads in
+// Portuguese, with what the command did or did not record when it says so (mensagens::FalhaBanco),
+// and the client's own text below.
 void showError(Prompts& prompts, const std::exception& error);
 void showUnknownError(Prompts& prompts);
 

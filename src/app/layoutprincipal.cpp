@@ -24,6 +24,7 @@
 #include "app/seletordata.h"
 #include "app/tfprincipal.h"
 #include "browser/pesquisaconsulta.h"
+#include "browser/ui/estilojanela.h"
 #include "browser/ui/gridindicador.h"
 #include "browser/ui/gridpesquisa.h"
 
@@ -31,12 +32,7 @@ namespace app {
 
 namespace {
 
-template <typename W>
-W* nomear(W* widget, const QString& nome, const QString& legenda = {}) {
-    widget->setObjectName(nome);
-    widget->setAccessibleName(legenda.isEmpty() ? nome : legenda);
-    return widget;
-}
+using browser::nomear;
 
 QFrame* painel(const QString& nome, QWidget* parent) {
     auto* frame = nomear(new QFrame(parent), nome);

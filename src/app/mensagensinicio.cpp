@@ -37,9 +37,9 @@ QString textoConectando(const QString& database) {
     return QStringLiteral("Conectando a %1…").arg(alvo.isLocal() ? alvo.database : servidor(alvo));
 }
 
-QString mensagemFalhaConexao(const TentativaConexao& t, const QString& textoCliente) {
+mensagens::FalhaBanco falhaConexao(const TentativaConexao& t, const db::Error& erro) {
     const db::ConnectionTarget alvo = db::parseConnectionString(t.database);
-    QStringList linhas{QStringLiteral("Não foi possível conectar ao banco de dados."), QString()};
+    QStringList linhas;
     if (t.iniEncontrado) {
         linhas.append(QStringLiteral("Arquivo de configuração: %1").arg(t.arquivoIni));
     } else {
@@ -54,9 +54,8 @@ QString mensagemFalhaConexao(const TentativaConexao& t, const QString& textoClie
                                      : QStringLiteral("Servidor: %1").arg(servidor(alvo)));
         linhas.append(QStringLiteral("Usuário: %1").arg(t.usuario));
     }
-    linhas << QString() << oQueVerificar(t, alvo) << QString() << QStringLiteral("Mensagem do Firebird:")
-           << textoCliente;
-    return linhas.join(u'\n');
+    linhas << QString() << oQueVerificar(t, alvo);
+    return {erro, QStringLiteral("Não foi possível conectar ao banco de dados."), QString(), linhas};
 }
 
 void registrarInicio(const TentativaConexao& t) {

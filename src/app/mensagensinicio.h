@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "mensagens/mensagensbanco.h"
+
 namespace app {
 
 // What start-up tried, for the operator and for the log; never the password.
@@ -19,9 +21,10 @@ struct TentativaConexao {
 // file's path when the database is on this machine.
 QString textoConectando(const QString& database);
 
-// The message of a connection that failed at start: what was tried (the settings file, the database,
-// the server), what to check, and the client's own text below.
-QString mensagemFalhaConexao(const TentativaConexao& tentativa, const QString& textoCliente);
+// A connection that failed at start, as the operator is told it (mensagens::mensagemFalhaBanco): what
+// happened, what was tried (the settings file, the database, the server), what to check, and the
+// client's own text below.
+mensagens::FalhaBanco falhaConexao(const TentativaConexao& tentativa, const db::Error& erro);
 
 // The log's record of a start: the version, the settings file, the database, the user and the templates.
 void registrarInicio(const TentativaConexao& tentativa);

@@ -36,6 +36,7 @@
 #include "browser/pesquisaconsulta.h"
 #include "browser/pesquisadocumentos.h"
 #include "browser/ui/datasetmodel.h"
+#include "browser/ui/estilojanela.h"
 #include "browser/ui/griddelegate.h"
 #include "db/connectionstring.h"
 #include "db/dataset.h"
@@ -61,7 +62,7 @@ void conectar(db::Connection& conexao, const TentativaConexao& tentativa) {
     try {
         conexao.connect();
     } catch (const db::Error& e) {
-        throw db::Error(mensagemFalhaConexao(tentativa, e.text()), e.codes());
+        throw falhaConexao(tentativa, e);
     }
 }
 
@@ -105,16 +106,7 @@ TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
     setObjectName(QStringLiteral("fPrincipal"));
     setAccessibleName(QStringLiteral("Vestrel"));
     setWindowTitle(QStringLiteral("Vestrel"));
-    // Where Tahoma is missing, its nearest metric kin keeps the captions inside their buttons; the
-    // substitute only applies when the family itself is absent.
-    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));
-    QFont fonte(QStringLiteral("Tahoma"));
-    fonte.setPointSize(8);
-    setFont(fonte);
-    // The button-face colour behind every control, as the window's own background.
-    QPalette paleta = palette();
-    paleta.setColor(QPalette::Window, paleta.color(QPalette::Button));
-    setPalette(paleta);
+    browser::aplicarEstiloJanela(*this);
 
     criarControles();
     criarMenus();

@@ -31,8 +31,9 @@ class IniFile;
 }  // namespace db
 
 namespace browser {
+class ComparacaoTextos;
 class DataSetModel;
-}
+}  // namespace browser
 
 namespace printing {
 class DadosRelatorio;
@@ -212,6 +213,8 @@ public:
     printing::Impressao& impressao();
     // Printing news in the status bar: the last print, the automatic pass's progress and failures.
     AvisoImpressao& avisoImpressao();
+    // How the database compares the names the searches look for, read once per attachment of `banco`.
+    browser::ComparacaoTextos& comparacaoTextos();
 
     // The settings dialog while it is open.
     std::unique_ptr<settings::TfrmConfig> frmConfig;
@@ -301,6 +304,7 @@ private:
     std::unique_ptr<SaidaJanela> saidaJanela_;
     printing::SaidaRelatorio* saidaRelatorio_ = nullptr;
     std::unique_ptr<printing::Impressao> impressao_;
+    std::unique_ptr<browser::ComparacaoTextos> comparacaoTextos_;
     AvisoImpressao* avisoImpressao_ = nullptr;  // a child of the window
     QString pastaPrograma_;
     QString pastaRel_;

@@ -1,5 +1,6 @@
 #include "browser/listadocumentos.h"
 
+#include "browser/camposlista.h"
 #include "browser/listalimitada.h"
 
 #include "db/dataset.h"
@@ -8,16 +9,8 @@ namespace browser {
 
 namespace {
 
-struct Campo {
-    const char* nome;
-    const char* titulo;
-    int largura;
-    bool visivel;
-    bool dinheiro;
-};
-
-// In the grid's order. A width of 0 lets the grid size the column from its title and contents.
-constexpr Campo kCampos[] = {
+// In the grid's order.
+constexpr CampoLista kCampos[] = {
     {"ID_NFVENDA", "ID", 0, false, false},
     {"NF_NUMERO", "NF Numero", 0, true, false},
     {"FIM", "Tipo", 0, true, false},
@@ -54,14 +47,7 @@ constexpr Campo kCampos[] = {
 }  // namespace
 
 void configurarListaDocumentos(db::DataSet& lista) {
-    for (const Campo& c : kCampos) {
-        db::FieldOptions o;
-        o.title = QString::fromUtf8(c.titulo);
-        o.displayWidth = c.largura;
-        o.visible = c.visivel;
-        o.format = c.dinheiro ? db::DisplayFormat::Currency : db::DisplayFormat::Default;
-        lista.declareField(QString::fromLatin1(c.nome), o);
-    }
+    declararCampos(lista, kCampos);
     limitarListaDocumentos(lista);
 }
 

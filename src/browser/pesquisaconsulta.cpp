@@ -1,8 +1,11 @@
 #include "browser/pesquisaconsulta.h"
 
 #include <exception>
+#include <initializer_list>
 
+#include "browser/camposlista.h"
 #include "db/dataset.h"
+#include "mensagens/mensagensbanco.h"
 
 namespace browser {
 
@@ -10,67 +13,60 @@ namespace {
 
 constexpr QChar kBackspace(8);
 
-// Each statement in the lines it is built from; the middle one only when the text filters. Each column is
-// upper-cased as ever and compared under the shop's character set's collation that ignores accents and
-// letter case, so "acucar" finds "Açúcar" and "joão" finds "JOAO", and every row the upper-cased
-// comparison alone finds is still found.
+// Each statement in the lines it is built from; the filter only when the text filters. Each column is
+// upper-cased and compared with the pattern plainly, as the database's own text does; where the
+// column's character set has a collation that ignores accents and letter case, under that collation,
+// so "acucar" finds "Açúcar" and "joão" finds "JOAO", and every row the upper-cased comparison alone
+// finds is still found.
 struct TextosConsulta {
+    const char* tabela;
     const char* selecao;
-    const char* filtro;
+    std::initializer_list<const char*> colunas;  // compared with the pattern, in the filter's order
     const char* ordem;
 };
 
-constexpr TextosConsulta kProdutos = {
+const TextosConsulta kProdutos = {
+    "V_ESTOQUE",
     "select id_identificador as Codigo, prod_serv as Nome, Uni_medida, prc_venda, ult_venda, Grupo, desc_cmpl, "
     "cod_barra, referencia, qtd_atual from v_estoque where 1=1 ",
-    "and (upper(prod_serv) collate win_ptbr like :pesq or upper(grupo) collate win_ptbr like :pesq or "
-    "upper(desc_cmpl) collate win_ptbr like :pesq or upper(cod_barra) collate win_ptbr like :pesq or "
-    "upper(referencia) collate win_ptbr like :pesq)",
+    {"prod_serv", "grupo", "desc_cmpl", "cod_barra", "referencia"},
     "order by prod_serv"};
 
-constexpr TextosConsulta kClientes = {
+const TextosConsulta kClientes = {
+    "V_CLIENTES",
     "select id_cliente as codigo, nome, end_tipo, end_lograd, end_numero, end_bairro, end_cep, end_bairro, "
     "end_comple, cidade, uf, ddd_resid, fone_resid, ddd_celul, fone_celul, cnpj, cpf, insc_estad from v_clientes   "
     "where 1=1 ",
-    "and (upper(nome) collate win_ptbr like :pesq or upper(end_lograd) collate win_ptbr like :pesq or "
-    "upper(end_bairro) collate win_ptbr like :pesq or upper(fone_resid) collate win_ptbr like :pesq or "
-    "upper(cpf) collate win_ptbr like :pesq or upper(cnpj) collate win_ptbr like :pesq or "
-    "upper(insc_estad) collate win_ptbr like :pesq or upper(fone_celul) collate win_ptbr like :pesq)",
+    {"nome", "end_lograd", "end_bairro", "fone_resid", "cpf", "cnpj", "insc_estad", "fone_celul"},
     "order by nome"};
 
-struct Campo {
-    const char* nome;
-    const char* titulo;
-    bool dinheiro;
-};
-
 // In the grid's order.
-constexpr Campo kCamposProdutos[] = {
-    {"CODIGO", "Código", false},         {"NOME", "Nome", false},
-    {"UNI_MEDIDA", "Unidade", false},    {"PRC_VENDA", "Preço de Venda", true},
-    {"QTD_ATUAL", "Estoque", false},     {"GRUPO", "Grupo", false},
-    {"COD_BARRA", "Cód. Barra", false},  {"DESC_CMPL", "Complementar", false},
-    {"REFERENCIA", "Referência", false}, {"ULT_VENDA", "Últ. Venda", false},
+constexpr CampoLista kCamposProdutos[] = {
+    {"CODIGO", "Código"},         {"NOME", "Nome"},
+    {"UNI_MEDIDA", "Unidade"},    {.nome = "PRC_VENDA", .titulo = "Preço de Venda", .dinheiro = true},
+    {"QTD_ATUAL", "Estoque"},     {"GRUPO", "Grupo"},
+    {"COD_BARRA", "Cód. Barra"},  {"DESC_CMPL", "Complementar"},
+    {"REFERENCIA", "Referência"}, {"ULT_VENDA", "Últ. Venda"},
 };
 
-constexpr Campo kCamposClientes[] = {
-    {"CODIGO", "Código", false},
-    {"NOME", "Nome", false},
-    {"END_TIPO", "Tipo", false},
-    {"END_LOGRAD", "Logradouro", false},
-    {"END_NUMERO", "END_NUMERO", false},
-    {"END_CEP", "Cep", false},
-    {"END_COMPLE", "Complemento", false},
-    {"END_BAIRRO", "Bairro", false},
-    {"CIDADE", "Cidade", false},
-    {"UF", "UF", false},
-    {"DDD_RESID", "DDD Resid", false},
-    {"FONE_RESID", "Residencial", false},
-    {"DDD_CELUL", "DDD Celul", false},
-    {"FONE_CELUL", "Celular", false},
-    {"CNPJ", "CNPJ", false},
-    {"CPF", "CPF", false},
-    {"INSC_ESTAD", "Insc. Estadual", false},
+constexpr CampoLista kCamposClientes[] = {
+    {"CODIGO", "Código"},
+    {"NOME", "Nome"},
+    {"END_TIPO", "Tipo"},
+    {"END_LOGRAD", "Logradouro"},
+    {"END_NUMERO", "END_NUMERO"},
+    {"END_CEP", "Cep"},
+    {"END_COMPLE", "Complemento"},
+    {"END_BAIRRO", "Bairro"},
+    {"CIDADE", "Cidade"},
+    {"UF", "UF"},
+    {"DDD_RESID", "DDD Resid"},
+    {"FONE_RESID", "Residencial"},
+    {"DDD_CELUL", "DDD Celul"},
+    {"FONE_CELUL", "Celular"},
+    {"CNPJ", "CNPJ"},
+    {"CPF", "CPF"},
+    {"INSC_ESTAD", "Insc. Estadual"},
 };
 
 // Whether a letter is one of Windows-1252: Latin-1 and the few beyond it ("Š", "Œ", "Ž", "Ÿ" with
@@ -120,8 +116,28 @@ QString aparado(const QString& texto) {
     return texto.mid(inicio, fim - inicio);
 }
 
-QString chaveDestaque(const QString& texto) {
-    return maiusculasComoBanco(aparado(texto));
+QString maiusculas(const QString& texto, ModoComparacao modo) {
+    switch (modo) {
+        case ModoComparacao::Ascii: {
+            QString r(texto);
+            for (QChar& c : r)
+                if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 0x20);
+            return r;
+        }
+        case ModoComparacao::Maiusculas: {
+            QString r(texto);
+            for (QChar& c : r) c = c.toUpper();
+            return r;
+        }
+        case ModoComparacao::Latin1:
+        case ModoComparacao::Unicode:
+            break;
+    }
+    return maiusculasComoBanco(texto);
+}
+
+QString chaveDestaque(const QString& texto, ModoComparacao modo) {
+    return maiusculas(aparado(texto), modo);
 }
 
 QString chaveComparacao(const QString& texto) {
@@ -147,21 +163,75 @@ QString chaveComparacao(const QString& texto) {
     return r;
 }
 
-Destaque localizarDestaque(const QString& textoCelula, const QString& chave) {
+QString chaveComparacaoUnicode(const QString& texto) {
+    QString r(texto);
+    for (QChar& c : r) {
+        QChar base = c.toUpper();
+        // The letter under its marks: the first character of its decomposition, down to the last level.
+        for (QString d = base.decomposition(); !d.isEmpty() && d.at(0).isLetterOrNumber(); d = base.decomposition())
+            base = d.at(0).toUpper();
+        // Letters with a stroke that Unicode does not decompose, but a comparison that ignores accents
+        // reads as their base.
+        switch (base.unicode()) {
+            case 0x00D8:  // Ø
+                base = u'O';
+                break;
+            case 0x0110:  // Đ
+                base = u'D';
+                break;
+            case 0x0141:  // Ł
+                base = u'L';
+                break;
+            default:
+                break;
+        }
+        c = base;
+    }
+    return r;
+}
+
+QString chaveComparacao(const QString& texto, ModoComparacao modo) {
+    switch (modo) {
+        case ModoComparacao::Ascii:
+        case ModoComparacao::Maiusculas:
+            return maiusculas(texto, modo);
+        case ModoComparacao::Latin1:
+            return chaveComparacao(texto);
+        case ModoComparacao::Unicode:
+            return chaveComparacaoUnicode(texto);
+    }
+    return texto;
+}
+
+Destaque localizarDestaque(const QString& textoCelula, const QString& chave, ModoComparacao modo) {
     if (chave.isEmpty()) return {};
-    const qsizetype p = chaveComparacao(textoCelula).indexOf(chaveComparacao(chave));
+    const qsizetype p = chaveComparacao(textoCelula, modo).indexOf(chaveComparacao(chave, modo));
     if (p < 0) return {};
     return {p, chave.size()};
 }
 
-ConsultaPesquisa montarConsultaPesquisa(Lista lista, const QString& texto) {
+QString tabelaPesquisada(Lista lista) {
+    return QString::fromLatin1(lista == Lista::Produtos ? kProdutos.tabela : kClientes.tabela);
+}
+
+ConsultaPesquisa montarConsultaPesquisa(Lista lista, const QString& texto, const ComparacaoColuna& comparacao) {
     const TextosConsulta& t = lista == Lista::Produtos ? kProdutos : kClientes;
     ConsultaPesquisa c;
     c.sql = QString::fromLatin1(t.selecao);
+    QStringList termos;
+    for (const char* nome : t.colunas) {
+        const QString coluna = QString::fromLatin1(nome);
+        const Comparacao k = comparacao ? comparacao(coluna) : Comparacao{};
+        // The list's first column, its name, decides how the pattern and the highlight read the text.
+        if (termos.isEmpty()) c.modo = k.modo;
+        termos.append(k.collation.isEmpty()
+                          ? QStringLiteral("upper(%1) like :pesq").arg(coluna)
+                          : QStringLiteral("upper(%1) collate %2 like :pesq").arg(coluna, k.collation.toLower()));
+    }
     if (!aparado(texto).isEmpty()) {
-        c.sql += QLatin1Char('\n') + QString::fromLatin1(t.filtro);
+        c.sql += QStringLiteral("\nand (") + termos.join(QStringLiteral(" or ")) + QLatin1Char(')');
         c.filtra = true;
-        c.pesq = QLatin1Char('%') + maiusculasComoBanco(texto) + QLatin1Char('%');
+        c.pesq = QLatin1Char('%') + maiusculas(texto, c.modo) + QLatin1Char('%');
     }
     c.sql += QLatin1Char('\n') + QString::fromLatin1(t.ordem);
     return c;
@@ -188,18 +258,10 @@ QString textoListaVazia(Lista lista, const QString& texto, bool pesquisou) {
 }
 
 void configurarListaPesquisa(Lista lista, db::DataSet& dados) {
-    const auto declarar = [&dados](const auto& campos) {
-        for (const Campo& c : campos) {
-            db::FieldOptions o;
-            o.title = QString::fromUtf8(c.titulo);
-            o.format = c.dinheiro ? db::DisplayFormat::Currency : db::DisplayFormat::Default;
-            dados.declareField(QString::fromLatin1(c.nome), o);
-        }
-    };
     if (lista == Lista::Produtos) {
-        declarar(kCamposProdutos);
+        declararCampos(dados, kCamposProdutos);
     } else {
-        declarar(kCamposClientes);
+        declararCampos(dados, kCamposClientes);
     }
 }
 
@@ -213,7 +275,7 @@ QString executarPesquisa(db::DataSet& dados, const ConsultaPesquisa& consulta) {
         dados.open();
     } catch (const std::exception& e) {
         dados.close();
-        return QString::fromUtf8(e.what());
+        return mensagens::textoFalha(e);
     }
     return {};
 }

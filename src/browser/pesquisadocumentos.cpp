@@ -1,5 +1,7 @@
 #include "browser/pesquisadocumentos.h"
 
+#include "db/dataset.h"
+
 namespace browser {
 
 namespace {
@@ -22,11 +24,15 @@ ConsultaDocumentos montarConsultaDocumentos(const FiltrosDocumentos& filtros) {
     QString filtro;
     if (!texto.isEmpty()) {
         // A shop's names are typed with and without accents: the names the plain comparison finds, and
-        // those that differ from the text only in accents or letter case.
-        filtro =
-            filtros.tipoPesquisa == 1
-                ? QStringLiteral(" and (cliente containing :pFiltro or cliente collate win_ptbr containing :pFiltro)")
-                : QStringLiteral(" and nf_numero = :pFiltro");
+        // those that differ from the text only in accents or letter case, where the name's character set
+        // has a collation that tells them apart.
+        if (filtros.tipoPesquisa != 1)
+            filtro = QStringLiteral(" and nf_numero = :pFiltro");
+        else if (filtros.collationCliente.isEmpty())
+            filtro = QStringLiteral(" and cliente containing :pFiltro");
+        else
+            filtro = QStringLiteral(" and (cliente containing :pFiltro or cliente collate %1 containing :pFiltro)")
+                         .arg(filtros.collationCliente.toLower());
     }
     switch (filtros.tipoDocumento) {
         case 1:
@@ -59,6 +65,16 @@ ConsultaDocumentos montarConsultaDocumentos(const FiltrosDocumentos& filtros) {
             filtros.tipoPesquisa == 1 ? QVariant(texto) : QVariant(static_cast<qint64>(numeroPesquisado(texto)));
     }
     return consulta;
+}
+
+void prepararListaDocumentos(db::DataSet& lista, const ConsultaDocumentos& consulta) {
+    lista.close();
+    lista.setSql(consulta.sql);
+    if (!consulta.usaFiltro) return;
+    if (consulta.pFiltro.typeId() == QMetaType::QString)
+        lista.setSearchParam(QStringLiteral("pFiltro"), consulta.pFiltro.toString());
+    else
+        lista.setParam(QStringLiteral("pFiltro"), consulta.pFiltro);
 }
 
 }  // namespace browser

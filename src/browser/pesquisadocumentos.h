@@ -4,6 +4,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
+class DataSet;
+}
+
 namespace browser {
 
 // The list's stored text; the search replaces its "where 1=1" by "where 1=1" followed by the filters.
@@ -19,6 +23,9 @@ struct FiltrosDocumentos {
     int datas = 0;           // rgData: 0 "Nenhum", 1 "Emissão"
     QDate dataInicial;
     QDate dataFinal;
+    // The collation of the client name's character set that ignores accents and letter case
+    // (ComparacaoTextos); empty: the name is compared as the database compares it plainly.
+    QString collationCliente;
 };
 
 // The query text of a search and the value of `pFiltro` when the text uses it.
@@ -29,6 +36,11 @@ struct ConsultaDocumentos {
 };
 
 ConsultaDocumentos montarConsultaDocumentos(const FiltrosDocumentos& filtros);
+
+// Closes the list and gives it the search's text and `pFiltro`: the whole number as it is, the client's
+// name as a text the rows are searched for, so a name with characters the column's set lacks finds
+// nothing instead of failing. Opening it is the caller's.
+void prepararListaDocumentos(db::DataSet& lista, const ConsultaDocumentos& consulta);
 
 // The text typed for "Número" as the whole number it stands for, 0 when it is not one (letters, blanks
 // inside, or beyond 32 bits).

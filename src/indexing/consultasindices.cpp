@@ -1,29 +1,14 @@
 #include "indexing/consultasindices.h"
 
+#include "browser/camposlista.h"
 #include "db/dataset.h"
-#include "printing/consultarapida.h"
+#include "printing/querytexts.h"
 
 namespace indexing {
 
 const char kSqlInsereIndice[] =
     "Insert into xx_tb_index_zr_pai (id, descricao, data, hora) values \n"
     "(0,:descricao,current_date,current_time) returning id";
-
-const char kSqlDocumento[] =
-    "select * from tb_nfvenda  left join tb_nfv_item on tb_nfvenda.id_nfvenda = tb_nfv_item.id_nfvenda  "
-    "left join tb_fornecedor on tb_fornecedor.id_fornec = tb_nfvenda.id_cliente  left join "
-    "tb_nat_operacao on tb_nat_operacao.id_natope = tb_nfvenda.id_natope  left join tb_funcionario func "
-    "on func.id_funcionario = tb_nfvenda.id_vendedor  left join v_estoque p on p.id_identificador = "
-    "tb_nfv_item.id_identificador  left join tb_forma_pagto_sis fm on fm.id_fmapgto = "
-    "tb_nfvenda.id_fmapgto  left join tb_parcelamento on tb_parcelamento.id_parcela = "
-    "tb_nfvenda.id_parcela  left join (select id_nfvenda, sum(vlr_total) as TOTALPRODUTOS, "
-    "sum(vlr_despesa) as  VLR_BC_DESPESA, sum(vlr_frete) as  vlr_bc_frete,  sum(vlr_desc) as desconto , "
-    "sum(vlr_seguro) as vlr_bc_seguro, sum(vlr_despesa) +  sum(vlr_frete) + sum(vlr_seguro)+  "
-    "sum(vlr_total) - sum(vlr_desc) as VLR_TOTALNOTAJUROS  from tb_nfv_item group by id_nfvenda) "
-    "somaitem on somaitem.id_nfvenda = tb_nfvenda.id_nfvenda  left join (select min(dt_vencto) as "
-    "dt_vencto, coalesce(sum(vlr_ctarec),0) as aReceber,  id_nfvenda as id_nf from tb_conta_receber  "
-    "left join tb_nfv_ctarec cta on cta.id_ctarec   = tb_conta_receber.id_ctarec  group by id_nfvenda) "
-    "rec on rec.id_nf = tb_nfvenda.id_nfvenda  where tb_nfvenda.id_nfvenda = :codigo";
 
 const char kSqlInsereItem[] =
     "Insert into xx_tb_index_zr_filha (id_pai, id_identificador, qt, vlr_unit, totalprodutos) values \n"
@@ -58,27 +43,19 @@ const char kSqlImpressaoIndice[] =
     "group by 1,2,3,4,5,7,9,10 order by est.prod_serv asc";
 
 QString textoDocumento() {
-    return printing::consultaNfSaidaRapida(QString::fromLatin1(kSqlDocumento));
+    return printing::textoConsulta(printing::ConsultaDocumento::NfSaida);
 }
 
 namespace {
 
-struct Campo {
-    const char* nome;
-    const char* titulo;
-    int largura;  // characters; 0 lets the grid size the column
-    bool visivel;
-    bool dinheiro;
-};
-
 // In each grid's order.
-constexpr Campo kCamposIndices[] = {
+constexpr browser::CampoLista kCamposIndices[] = {
     {"ID", "Código", 0, true, false},    {"DESCRICAO", "Descrição", 40, true, false},
     {"HORA", "Horário", 0, true, false}, {"DATA", "Data", 0, true, false},
     {"QT", "Qtd.", 0, true, false},      {"TOTAL", "Total", 0, true, true},
 };
 
-constexpr Campo kCamposItens[] = {
+constexpr browser::CampoLista kCamposItens[] = {
     {"ID_PAI", "", 0, false, false},
     {"ID_IDENTIFICADOR", "Identificador", 0, true, false},
     // About 459 pixels in the grid's font.
@@ -89,24 +66,12 @@ constexpr Campo kCamposItens[] = {
     {"TOTALPRODUTOS", "Total Produtos", 0, true, true},
 };
 
-constexpr Campo kCamposImpressao[] = {
+constexpr browser::CampoLista kCamposImpressao[] = {
     {"ID", "", 0, true, false},        {"DESCRICAO", "", 0, true, false},    {"DATA", "", 0, true, false},
     {"HORA", "", 0, true, false},      {"TOTALPRODUTOS", "", 0, true, true}, {"ID_IDENTIFICADOR", "", 0, true, false},
     {"QT", "", 0, true, false},        {"VLR_UNIT", "", 0, true, true},      {"PROD_SERV", "", 0, true, false},
     {"COD_BARRA", "", 0, true, false},
 };
-
-template <std::size_t N>
-void declarar(db::DataSet& consulta, const Campo (&campos)[N]) {
-    for (const Campo& c : campos) {
-        db::FieldOptions o;
-        o.title = QString::fromUtf8(c.titulo);
-        o.displayWidth = c.largura;
-        o.visible = c.visivel;
-        o.format = c.dinheiro ? db::DisplayFormat::Currency : db::DisplayFormat::Default;
-        consulta.declareField(QString::fromLatin1(c.nome), o);
-    }
-}
 
 }  // namespace
 
@@ -114,9 +79,9 @@ void configurarListasIndices(db::DataSet& FDQuery1, db::DataSet& FDQuery2, db::D
     FDQuery1.setSql(QString::fromLatin1(kSqlIndices));
     FDQuery2.setSql(QString::fromLatin1(kSqlItensIndice));
     FDQuery3.setSql(QString::fromLatin1(kSqlImpressaoIndice));
-    declarar(FDQuery1, kCamposIndices);
-    declarar(FDQuery2, kCamposItens);
-    declarar(FDQuery3, kCamposImpressao);
+    browser::declararCampos(FDQuery1, kCamposIndices);
+    browser::declararCampos(FDQuery2, kCamposItens);
+    browser::declararCampos(FDQuery3, kCamposImpressao);
     // The second connection commits every statement by itself: the lists' reads end as soon as their
     // rows are fetched.
     for (db::DataSet* q : {&FDQuery1, &FDQuery2, &FDQuery3}) q->setCommitAfterOpen(true);

@@ -14,10 +14,6 @@ namespace indexing {
 // The new index, `descricao` as typed; the database gives it its identifier.
 extern const char kSqlInsereIndice[];
 
-// One sales document with its items, one row per item (one row with empty item columns when the
-// document has none), as the rest of the program knows it.
-extern const char kSqlDocumento[];
-
 // One item of the index.
 extern const char kSqlInsereItem[];
 
@@ -34,9 +30,10 @@ extern const char kSqlItensIndice[];
 // The print data of one index (FDQuery3), one row per product and unit price.
 extern const char kSqlImpressaoIndice[];
 
-// The document query as the walk runs it: the same columns and rows as kSqlDocumento, with its sums and
-// receivable summary filtered by the document, so a walk over many documents is not one scan of every
-// receivable per document.
+// One sales document with its items, one row per item (one row with empty item columns when the
+// document has none): the print's own sales query (printing::kSqlNfSaida) as the program runs it, its
+// sums and receivable summary filtered by the document, so a walk over many documents is not one scan
+// of every receivable per document.
 QString textoDocumento();
 
 // Declares the statements and the grid columns of the three index queries.

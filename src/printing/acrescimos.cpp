@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "db/conversions.h"
+#include "printing/valorporextenso.h"
+#include "report/report.h"
 
 namespace printing {
 
@@ -48,6 +50,49 @@ QString literalExtenso(const QString& palavras) {
     QString texto = u'(' + palavras + u')';
     texto.replace(u'\'', QStringLiteral("''"));
     return u'\'' + texto + u'\'';
+}
+
+void aplicarAcrescimos(report::Report& rel, const QList<Acrescimo>& acrescimos, const ConfiguracaoImpressao& config,
+                       const std::function<QString(const QString& chave, const QString& padrao)>& lerChave,
+                       const DocumentoAcrescimos& documento, const QLocale& locale) {
+    for (Acrescimo a : acrescimos) {
+        switch (a) {
+            case Acrescimo::VarMostAp:
+                rel.setVariable(QStringLiteral("varmostap"), config.zrMosApTotal);
+                break;
+            case Acrescimo::TextoParcelas: {
+                const QString texto = documento.textoParcelas ? documento.textoParcelas() : QString();
+                if (report::TextObject* memo = rel.findTextObject(QStringLiteral("MemoParcelas"))) {
+                    memo->setText(texto);
+                    memo->setVisible(!texto.isEmpty());
+                }
+                break;
+            }
+            case Acrescimo::MargensPdv: {
+                const MargensPdv m = converterMargensPdv(config.leftmargin, config.rightmargin, locale);
+                if (report::Page* page = rel.findPage(QStringLiteral("Page1"))) {
+                    page->setLeftMargin(m.esquerda);
+                    page->setRightMargin(m.direita);
+                }
+                break;
+            }
+            case Acrescimo::PaginaMatricial: {
+                const PaginaMatricial p = lerPaginaMatricial(lerChave, locale);
+                if (report::Page* page = rel.findPage(QStringLiteral("Page1"))) {
+                    page->setLeftMargin(p.margemEsquerda);
+                    page->setRightMargin(p.margemDireita);
+                    page->setTopMargin(p.margemSuperior);
+                    page->setBottomMargin(p.margemInferior);
+                    page->setPaperHeight(p.alturaPapel);
+                }
+                if (p.mudaFonte()) rel.setFontSizeOfAllTextObjects(p.tamFonte);
+                break;
+            }
+            case Acrescimo::ValorExtenso:
+                rel.setVariable(QStringLiteral("extenso"), literalExtenso(ValorPorExtenso(documento.total())));
+                break;
+        }
+    }
 }
 
 }  // namespace printing

@@ -5,6 +5,13 @@
 
 #include <functional>
 
+#include "printing/money.h"
+#include "printing/templatechoice.h"
+
+namespace report {
+class Report;
+}
+
 namespace printing {
 
 // Page set-up of the two "Matricial LX-350" templates, for their page "Page1". Millimetres and points.
@@ -37,5 +44,20 @@ MargensPdv converterMargensPdv(const QString& leftmargin, const QString& rightma
 // The value of the report variable `extenso`: the words in parentheses as a quoted literal, because
 // the engine evaluates a variable as an expression.
 QString literalExtenso(const QString& palavras);
+
+// What the document in hand gives the additions, each read only when an addition needs it.
+struct DocumentoAcrescimos {
+    std::function<Money()> total;            // VLR_TOTALNOTAJUROS, or TOTALNOTA of an order
+    std::function<QString()> textoParcelas;  // the installment text; empty when there is none
+};
+
+// Applies to the loaded template what its model adds (escolherModelo), in the order listed: the
+// variable `varmostap`, the installment text into "MemoParcelas", the PDV margins, the dot-matrix page
+// read through `lerChave(key, default text)`, the total in words as `extenso`. What the dispatcher
+// runs on every print.
+void aplicarAcrescimos(report::Report& relatorio, const QList<Acrescimo>& acrescimos,
+                       const ConfiguracaoImpressao& config,
+                       const std::function<QString(const QString& chave, const QString& padrao)>& lerChave,
+                       const DocumentoAcrescimos& documento, const QLocale& locale);
 
 }  // namespace printing

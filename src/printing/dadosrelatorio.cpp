@@ -73,9 +73,9 @@ void DadosRelatorio::registrar(report::Report& relatorio) {
 }
 
 void DadosRelatorio::qryNfSaidaAfterOpen(db::DataSet& dataSet) {
-    // The first parameter of the document query is `codigo`, the document identifier.
-    const QStringList nomes = dataSet.paramNames();
-    const QVariant codigo = nomes.isEmpty() ? QVariant() : dataSet.param(nomes.first());
+    // The payments follow the document the query was opened for, named by its `codigo` whatever other
+    // parameters the text holds and in whatever order.
+    const QVariant codigo = dataSet.param(QStringLiteral("codigo"));
     documentoPagamentos_ = codigo.isNull() ? QVariant() : QVariant(codigo.toLongLong());
     ++aberturasNfSaida_;
     // Nothing may read the previous document's payments meanwhile.

@@ -10,6 +10,7 @@
 #include "db/inifile.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "mensagens/mensagensbanco.h"
 #include "printing/acrescimos.h"
 #include "printing/dadosrelatorio.h"
 #include "printing/nomedocumento.h"
@@ -54,7 +55,7 @@ QVariantList escrever(db::Transaction& leitura, const QString& sql, const QVaria
 }
 
 QString mensagem(const std::exception& e) {
-    return QString::fromUtf8(e.what());
+    return mensagens::textoFalha(e);
 }
 
 }  // namespace
@@ -166,60 +167,22 @@ ResultadoImpressao Impressao::executar() {
 
 void Impressao::aplicar(const EscolhaModelo& escolha, const ConfiguracaoImpressao& config, db::DataSet& consulta,
                         bool orcamento) {
-    report::Report& rel = c_.fRelPadrao;
     auto coluna = [&](const QString& nome) { return consulta.fieldIndex(nome); };
-    for (Acrescimo a : escolha.acrescimos) {
-        switch (a) {
-            case Acrescimo::VarMostAp:
-                rel.setVariable(QStringLiteral("varmostap"), config.zrMosApTotal);
-                break;
-            case Acrescimo::TextoParcelas: {
-                QString texto;
-                // An order's receivables are not in the sales receivables: an "OR" document sharing its
-                // number with a sales document must not print that document's installments.
-                if (!orcamento) {
-                    texto = MontarParcelasContaReceber(consulta.asInteger(0, coluna(escolha.colunaId)),
-                                                       consulta.asMoney(0, coluna(escolha.colunaTotal)),
-                                                       consulta.asString(0, coluna(escolha.colunaFormaPag)),
-                                                       consulta.value(0, coluna(escolha.colunaEmissao)).toDateTime());
-                }
-                if (report::TextObject* memo = rel.findTextObject(QStringLiteral("MemoParcelas"))) {
-                    memo->setText(texto);
-                    memo->setVisible(!texto.isEmpty());
-                }
-                break;
-            }
-            case Acrescimo::MargensPdv: {
-                const MargensPdv m = converterMargensPdv(config.leftmargin, config.rightmargin, c_.locale);
-                if (report::Page* page = rel.findPage(QStringLiteral("Page1"))) {
-                    page->setLeftMargin(m.esquerda);
-                    page->setRightMargin(m.direita);
-                }
-                break;
-            }
-            case Acrescimo::PaginaMatricial: {
-                const PaginaMatricial p = lerPaginaMatricial(
-                    [this](const QString& chave, const QString& padrao) {
-                        return c_.ini.readString(kConfig, chave, padrao);
-                    },
-                    c_.locale);
-                if (report::Page* page = rel.findPage(QStringLiteral("Page1"))) {
-                    page->setLeftMargin(p.margemEsquerda);
-                    page->setRightMargin(p.margemDireita);
-                    page->setTopMargin(p.margemSuperior);
-                    page->setBottomMargin(p.margemInferior);
-                    page->setPaperHeight(p.alturaPapel);
-                }
-                if (p.mudaFonte()) rel.setFontSizeOfAllTextObjects(p.tamFonte);
-                break;
-            }
-            case Acrescimo::ValorExtenso: {
-                const Money total = consulta.asMoney(0, coluna(escolha.colunaTotal));
-                rel.setVariable(QStringLiteral("extenso"), literalExtenso(ValorPorExtenso(total)));
-                break;
-            }
-        }
-    }
+    const DocumentoAcrescimos documento{
+        [&] { return consulta.asMoney(0, coluna(escolha.colunaTotal)); },
+        [&] {
+            // An order's receivables are not in the sales receivables: an "OR" document sharing its
+            // number with a sales document must not print that document's installments.
+            if (orcamento) return QString();
+            return MontarParcelasContaReceber(consulta.asInteger(0, coluna(escolha.colunaId)),
+                                              consulta.asMoney(0, coluna(escolha.colunaTotal)),
+                                              consulta.asString(0, coluna(escolha.colunaFormaPag)),
+                                              consulta.value(0, coluna(escolha.colunaEmissao)).toDateTime());
+        }};
+    aplicarAcrescimos(
+        c_.fRelPadrao, escolha.acrescimos, config,
+        [this](const QString& chave, const QString& padrao) { return c_.ini.readString(kConfig, chave, padrao); },
+        documento, c_.locale);
 }
 
 QString Impressao::MontarParcelasContaReceber(qint64 AIdNfVenda, Money ATotal, const QString& AFormaPag,
@@ -242,7 +205,12 @@ void Impressao::imprimirstatus(const DocumentoLista& documento) {
     const TabelaStatus t = tabelaStatus(documento.fim);
     escrever(c_.tr, QStringLiteral("update %1 set statusimp = 1 where %2 = :id").arg(t.tabela, t.chave),
              {{QStringLiteral("id"), idDocumento(documento.id)}});
-    reabrirLista(documentoAtual());
+    // The status stands once written: a list that cannot be read again is only behind it.
+    try {
+        reabrirLista(documentoAtual());
+    } catch (const db::Error& e) {
+        throw db::RefreshError(e);
+    }
 }
 
 void Impressao::reabrirLista(const DocumentoLista& documento) {

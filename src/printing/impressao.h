@@ -103,7 +103,8 @@ public:
 
     // Previews or prints the document at the current row of the document list.
     ResultadoImpressao imprimirdocs();
-    // Records the current document as printed, commits, and reopens the list on the same document.
+    // Records the current document as printed, commits, and reopens the list on the same document; a
+    // reopen that fails after the status was written throws db::RefreshError.
     void imprimirstatus();
     // The same for a document noted earlier, wherever the list stands now: "Imprimir" records the
     // document it printed even when a pass moved the list while its print dialog waited.

@@ -23,40 +23,6 @@ const char kSqlOrcamento[] =
     "orc.idcli  left join tb_cli_pj pjcli on pjcli.id_cliente = orc.idcli  left join tb_lote lt on 1=0  "
     "where orc.id_nfvenda = :codigo";
 
-const char kSqlNfSaidaComLotes[] =
-    "select * from tb_nfvenda  left join tb_nfv_item on tb_nfvenda.id_nfvenda = tb_nfv_item.id_nfvenda  "
-    "left join tb_fornecedor on tb_fornecedor.id_fornec = tb_nfvenda.id_cliente  left join "
-    "tb_nat_operacao on tb_nat_operacao.id_natope = tb_nfvenda.id_natope  left join tb_funcionario func "
-    "on func.id_funcionario = tb_nfvenda.id_vendedor  left join v_estoque p on p.id_identificador = "
-    "tb_nfv_item.id_identificador  left join tb_forma_pagto_sis fm on fm.id_fmapgto = "
-    "tb_nfvenda.id_fmapgto  left join tb_parcelamento on tb_parcelamento.id_parcela = "
-    "tb_nfvenda.id_parcela  left join tb_nfv_lote nvl on nvl.id_nfvitem = tb_nfv_item.id_nfvitem  left "
-    "join tb_lote lt on lt.id_lote = nvl.id_lote  left join (select id_nfvenda, sum(vlr_total) as "
-    "TOTALPRODUTOS, sum(vlr_despesa) as  VLR_BC_DESPESA, sum(vlr_frete) as  vlr_bc_frete,  sum(vlr_desc) "
-    "as desconto , sum(vlr_seguro) as vlr_bc_seguro, sum(vlr_despesa) +  sum(vlr_frete) + "
-    "sum(vlr_seguro)+  sum(vlr_total) - sum(vlr_desc) as VLR_TOTALNOTAJUROS  from tb_nfv_item group by "
-    "id_nfvenda) somaitem on somaitem.id_nfvenda = tb_nfvenda.id_nfvenda  left join (select "
-    "min(dt_vencto) as dt_vencto, coalesce(sum(vlr_ctarec),0) as aReceber,  id_nfvenda as id_nf from "
-    "tb_conta_receber  left join tb_nfv_ctarec cta on cta.id_ctarec   = tb_conta_receber.id_ctarec  "
-    "group by id_nfvenda) rec on rec.id_nf = tb_nfvenda.id_nfvenda  where tb_nfvenda.id_nfvenda = "
-    ":codigo  order by tb_nfv_item.num_item, lt.num_lote";
-
-const char kSqlNfSaida[] =
-    "select * from tb_nfvenda  left join tb_nfv_item on tb_nfvenda.id_nfvenda = tb_nfv_item.id_nfvenda  "
-    "left join tb_fornecedor on tb_fornecedor.id_fornec = tb_nfvenda.id_cliente  left join tb_lote lt on "
-    "1=0  left join tb_nat_operacao on tb_nat_operacao.id_natope = tb_nfvenda.id_natope  left join "
-    "tb_funcionario func on func.id_funcionario = tb_nfvenda.id_vendedor  left join v_estoque p on "
-    "p.id_identificador = tb_nfv_item.id_identificador  left join tb_forma_pagto_sis fm on fm.id_fmapgto "
-    "= tb_nfvenda.id_fmapgto  left join tb_parcelamento on tb_parcelamento.id_parcela = "
-    "tb_nfvenda.id_parcela  left join (select id_nfvenda, sum(vlr_total) as TOTALPRODUTOS, "
-    "sum(vlr_despesa) as  VLR_BC_DESPESA, sum(vlr_frete) as  vlr_bc_frete,  sum(vlr_desc) as desconto , "
-    "sum(vlr_seguro) as vlr_bc_seguro, sum(vlr_despesa) +  sum(vlr_frete) + sum(vlr_seguro)+  "
-    "sum(vlr_total) - sum(vlr_desc) as VLR_TOTALNOTAJUROS  from tb_nfv_item group by id_nfvenda) "
-    "somaitem on somaitem.id_nfvenda = tb_nfvenda.id_nfvenda  left join (select min(dt_vencto) as "
-    "dt_vencto, coalesce(sum(vlr_ctarec),0) as aReceber,  id_nfvenda as id_nf from tb_conta_receber  "
-    "left join tb_nfv_ctarec cta on cta.id_ctarec   = tb_conta_receber.id_ctarec  group by id_nfvenda) "
-    "rec on rec.id_nf = tb_nfvenda.id_nfvenda  where tb_nfvenda.id_nfvenda = :codigo";
-
 const char kSqlConcatClientes[] = "select * from xx_concatena_clientes(1) order by nome asc";
 
 const char kSqlProdutos[] =
@@ -101,9 +67,9 @@ QString textoConsulta(ConsultaDocumento consulta) {
     switch (consulta) {
         // The sales texts run in their document-filtered form: same columns and rows, far less work.
         case ConsultaDocumento::NfSaida:
-            return consultaNfSaidaRapida(QString::fromLatin1(kSqlNfSaida));
+            return QString::fromLatin1(kSqlNfSaidaRapida.data());
         case ConsultaDocumento::NfSaidaComLotes:
-            return consultaNfSaidaRapida(QString::fromLatin1(kSqlNfSaidaComLotes));
+            return QString::fromLatin1(kSqlNfSaidaComLotesRapida.data());
         case ConsultaDocumento::Orcamento:
             return QString::fromLatin1(kSqlOrcamento);
         case ConsultaDocumento::OrcamentoComLotes:

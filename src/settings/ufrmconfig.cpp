@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "browser/ui/estilojanela.h"
 #include "db/inifile.h"
 
 namespace settings {
@@ -25,12 +26,7 @@ constexpr QChar kEsc(27);
 constexpr int kLarguraCampo = 145;
 constexpr int kAlturaCampo = 21;
 
-template <typename W>
-W* nomear(W* widget, const QString& nome, const QString& legenda = {}) {
-    widget->setObjectName(nome);
-    widget->setAccessibleName(legenda.isEmpty() ? nome : legenda);
-    return widget;
-}
+using browser::nomear;
 
 QLabel* legenda(const QString& nome, const QString& texto, QWidget* parent) {
     auto* label = nomear(new QLabel(texto, parent), nome, texto);
@@ -88,13 +84,7 @@ TfrmConfig::TfrmConfig(db::IniFile& ini, Guarda guarda, QWidget* parent)
     // A fixed border with only the close box.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));
-    QFont fonte(QStringLiteral("Tahoma"));
-    fonte.setPointSize(8);
-    setFont(fonte);
-    QPalette paleta = palette();
-    paleta.setColor(QPalette::Window, paleta.color(QPalette::Button));
-    setPalette(paleta);
+    browser::aplicarEstiloJanela(*this);
 
     criarControles();
     FormCreate();

@@ -13,6 +13,7 @@
 #include "db/error.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "apoiobanco.h"
 #include "firebirdserver.h"
 #include "janelateste.h"
 
@@ -53,22 +54,18 @@ TEST_P(ConexaoPerdida, F5ShowsTheClientsTextAndTheNextF5ListsAgain) {
     ASSERT_EQ(idsListados().size(), 100) << prompts_.messages().join(u'\n').toStdString();
 
     // Another attachment throws every other one out, as an administrator would.
-    {
-        db::Connection outra;
-        outra.configure(banco);
-        db::Transaction t(outra, db::Transaction::Kind::Default);
-        db::Statement s(t);
-        s.setSql(QStringLiteral("delete from mon$attachments where mon$attachment_id <> current_connection"));
-        s.execute();
-        s.release();
-        t.commit();
-    }
+    testsupport::derrubarOutrasConexoes(banco);
 
     QTest::keyClick(w.edtpesquisa, Qt::Key_F5);
     ASSERT_EQ(prompts_.entries().size(), 1);
     EXPECT_EQ(prompts_.entries().first().icon, app::Icon::Error);
     const QString texto = prompts_.entries().first().text;
-    EXPECT_FALSE(texto.isEmpty());
+    // What happened and what it means for the list, in Portuguese; the client's own text below it.
+    EXPECT_TRUE(texto.startsWith(QStringLiteral(
+        "A lista de documentos não foi atualizada e fica vazia até a próxima pesquisa. A conexão com o banco de "
+        "dados foi perdida; a próxima operação conecta de novo.\n\n")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.section(QStringLiteral("\n\n"), 1).trimmed().isEmpty()) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("cursor"))) << texto.toStdString();  // the loss, not its echo
     EXPECT_FALSE(texto.contains(banco.password));
     EXPECT_FALSE(w.qryNfSaidaGrade->isOpen());

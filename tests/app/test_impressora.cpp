@@ -19,6 +19,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "impressorateste.h"
+#include "apoiobanco.h"
 #include "janelateste.h"
 #include "printing/impressao.h"
 #include "report/ui/printeroutput.h"
@@ -94,15 +95,7 @@ protected:
         t.commit();
     }
     int statusimp(const char* tabela, const char* chave, qint64 id) {
-        db::Connection c;
-        c.configure({banco_, QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
-        db::Transaction t(c, db::Transaction::Kind::Default);
-        db::DataSet ds(t);
-        ds.setSql(QStringLiteral("select statusimp from %1 where %2 = %3")
-                      .arg(QLatin1String(tabela), QLatin1String(chave))
-                      .arg(id));
-        ds.open();
-        return static_cast<int>(ds.asInteger(0, 0));
+        return testsupport::statusimp({banco_, QStringLiteral("SYSDBA"), QStringLiteral("x"), {}}, tabela, chave, id);
     }
 
     std::unique_ptr<testsupport::ImpressoraTeste> impressora_;

@@ -19,6 +19,7 @@
 #include "db/dataset.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "apoiobanco.h"
 #include "janelateste.h"
 #include "printing/impressao.h"
 #include "printing/saidarelatorio.h"
@@ -71,15 +72,7 @@ protected:
         return rotulo ? rotulo->text() : QStringLiteral("<no lblImpressao>");
     }
     int statusimp(const char* tabela, const char* chave, qint64 id) {
-        db::Connection c;
-        c.configure({banco_, QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
-        db::Transaction t(c, db::Transaction::Kind::Default);
-        db::DataSet ds(t);
-        ds.setSql(QStringLiteral("select statusimp from %1 where %2 = %3")
-                      .arg(QLatin1String(tabela), QLatin1String(chave))
-                      .arg(id));
-        ds.open();
-        return static_cast<int>(ds.asInteger(0, 0));
+        return testsupport::statusimp({banco_, QStringLiteral("SYSDBA"), QStringLiteral("x"), {}}, tabela, chave, id);
     }
     // Through a connection of its own, as Norvo would.
     void executarComoNorvo(const QString& sql) {
@@ -168,6 +161,43 @@ TEST_F(Imprimir, AFailedPrintShowsTheErrorWritesNoStatusAndTheNextVisualizarPrev
     QTest::mouseClick(janela().SpeedButton1, Qt::LeftButton);
     ASSERT_EQ(saida.registros.size(), 1);
     EXPECT_FALSE(saida.registros[0].impresso);
+}
+
+// What the database refused reaches the operator in Portuguese, saying what was and was not recorded,
+// with the client's own text below.
+TEST_F(Imprimir, VisualizarAfterALostConnectionSaysSoInPortuguese) {
+    abrirCom("ZR_MOD_Pedido=Grande\r\n");
+    testsupport::derrubarOutrasConexoes({banco_, QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+    QTest::mouseClick(janela().SpeedButton1, Qt::LeftButton);
+    ASSERT_EQ(prompts_.messages().size(), 1);
+    const QString texto = prompts_.messages().first();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Nada foi visualizado. A conexão com o banco de dados foi perdida; a "
+                                                "próxima operação conecta de novo.\n\n")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.section(QStringLiteral("\n\n"), 1).trimmed().isEmpty());
+    EXPECT_TRUE(saida.registros.isEmpty());
+}
+
+TEST_F(Imprimir, ImprimirWhoseStatusMeetsARowInUseSaysThePrintWentOutUnrecorded) {
+    abrirCom("ZR_MOD_Pedido=Grande\r\n");
+    // Norvo is saving document 130 on another workstation while it prints here.
+    db::Connection norvo;
+    norvo.configure({banco_, QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
+    db::Transaction edicao(norvo, db::Transaction::Kind::ReadCommittedNoWait);
+    saida.aoImprimir = [&] {
+        db::Statement s(edicao);
+        s.setSql(QStringLiteral("update tb_nfvenda set obs_nf = 'em edição' where id_nfvenda = 130"));
+        s.execute();
+    };
+    QTest::mouseClick(janela().SpeedButton2, Qt::LeftButton);
+    ASSERT_EQ(prompts_.messages().size(), 1);
+    const QString texto = prompts_.messages().first();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Pedido 2130 foi impresso, mas não ficou registrado como impresso. "
+                                                "Pedido 2130 está em uso em outra estação.\n\n")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.section(QStringLiteral("\n\n"), 1).trimmed().isEmpty());
+    edicao.rollback();
+    EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 130), 0);
 }
 
 TEST_F(Imprimir, SelecionarImpressoraBringsThePrintDialog) {

@@ -89,7 +89,7 @@ TEST_F(Inicio, WithoutASettingsFileTheConnectionErrorIsShownOnceAndTheListsStayE
     EXPECT_EQ(prompts_.entries().first().icon, app::Icon::Error);
     // What start-up tried and what to check, and the client's own text at the end.
     const QString texto = prompts_.entries().first().text;
-    EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível conectar ao banco de dados.\n")))
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível conectar ao banco de dados. ")))
         << texto.toStdString();
     EXPECT_TRUE(texto.endsWith(QStringLiteral("\n") + esperado)) << texto.toStdString();
     for (db::DataSet* lista : {w.qryNfSaidaGrade.get(), w.qryConcatClientes, w.qryProdutos, w.FDQuery1.get()})

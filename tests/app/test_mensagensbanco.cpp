@@ -4,18 +4,19 @@
 
 #include <memory>
 
-#include "app/mensagensbanco.h"
+#include "mensagens/mensagensbanco.h"
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/executor.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "apoiobanco.h"
 #include "firebirdserver.h"
 #include "testdatabase.h"
 
 namespace {
 
-using app::CausaFalha;
+using mensagens::CausaFalha;
 
 enum class Provocacao {
     LinhaEmUso,
@@ -84,11 +85,7 @@ protected:
                     db::Connection nossa;
                     nossa.configure(params);
                     nossa.connect();
-                    db::Connection administrador;
-                    administrador.configure(params);
-                    db::script(
-                        administrador,
-                        QStringLiteral("delete from mon$attachments where mon$attachment_id <> current_connection"));
+                    testsupport::derrubarOutrasConexoes(params);
                     db::script(nossa, QStringLiteral("update tb_nfvenda set marcado_zr = 1 where id_nfvenda = 110"));
                     break;
                 }
@@ -145,8 +142,8 @@ testsupport::FirebirdServer* MensagemFalhaBanco::servidor_ = nullptr;
 TEST_P(MensagemFalhaBanco, SaysWhatHappenedInPortugueseAboveTheClientsText) {
     const CasoMensagem& c = GetParam();
     const db::Error erro = provocar(c.provocacao);
-    EXPECT_EQ(app::causaFalha(erro), c.causa) << erro.what();
-    const QString texto = app::mensagemFalhaBanco(erro, QString::fromUtf8(c.resultado), QString::fromUtf8(c.registro));
+    EXPECT_EQ(mensagens::causaFalha(erro), c.causa) << erro.what();
+    const QString texto = mensagens::mensagemFalhaBanco(erro, QString::fromUtf8(c.resultado), QString::fromUtf8(c.registro));
     ASSERT_FALSE(erro.text().isEmpty());
     EXPECT_EQ(texto.toStdString(), std::string(c.texto) + "\n\n" + erro.text().toStdString());
     EXPECT_FALSE(texto.contains(kSenhaErrada));

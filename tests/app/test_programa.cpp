@@ -156,7 +156,8 @@ TEST_F(Programa, WithoutASettingsFileTheErrorNamesEveryPathTried) {
     const Execucao e = rodar({QStringLiteral("--screenshot"), raiz_.filePath(QStringLiteral("janela.png"))});
     EXPECT_EQ(e.codigo, 0);
     const QStringList linhas = e.erros.split(u'\n');
-    const int titulo = linhas.indexOf(QStringLiteral("vestrel: Não foi possível conectar ao banco de dados."));
+    const int titulo = linhas.indexOf(
+        QRegularExpression(QStringLiteral("vestrel: Não foi possível conectar ao banco de dados\\. .*")));
     ASSERT_GE(titulo, 0) << e.erros.toStdString();
     const int locais =
         linhas.indexOf(QStringLiteral("Arquivo de configuração norvo.ini não encontrado. Locais procurados:"));

@@ -196,17 +196,18 @@ TEST_F(Suporte, AServerThatNeverAnswersEndsTheStartWithAMessageNamingWhatWasTrie
     EXPECT_EQ(prompts_.entries().first().icon, app::Icon::Error);
     const QString texto = prompts_.entries().first().text;
     const QStringList linhas = texto.split(u'\n');
-    EXPECT_EQ(linhas.first(), QStringLiteral("Não foi possível conectar ao banco de dados."));
+    // What happened first, in the words every database failure of the program uses.
+    EXPECT_EQ(linhas.first().toStdString(), QStringLiteral("Não foi possível conectar ao banco de dados. O servidor do banco de dados "
+                                             "não responde: ele pode estar parado ou fora da rede.").toStdString());
     EXPECT_TRUE(linhas.contains(QStringLiteral("Arquivo de configuração: ") + caminhoIni())) << texto.toStdString();
     EXPECT_TRUE(linhas.contains(QStringLiteral("Banco de dados: /srv/norvo/NORVO.FDB"))) << texto.toStdString();
     EXPECT_TRUE(linhas.contains(QStringLiteral("Servidor: 127.0.0.1, porta %1").arg(servidor.port())))
         << texto.toStdString();
     EXPECT_TRUE(linhas.contains(QStringLiteral("Usuário: LOJA"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Verifique se o servidor está ligado"))) << texto.toStdString();
-    // The client's own text closes the message.
-    const int mensagem = linhas.indexOf(QStringLiteral("Mensagem do Firebird:"));
-    ASSERT_GE(mensagem, 0);
-    EXPECT_LT(mensagem, linhas.size() - 1);
+    // The client's own text closes the message, after a blank line.
+    const qsizetype verificar = texto.indexOf(QStringLiteral("Verifique se o servidor está ligado"));
+    EXPECT_GT(texto.indexOf(QStringLiteral("\n\n"), verificar), verificar) << texto.toStdString();
     EXPECT_FALSE(linhas.last().isEmpty());
     EXPECT_FALSE(texto.contains(QStringLiteral("senha-da-loja")));
     EXPECT_FALSE(w.banco.isConnected());

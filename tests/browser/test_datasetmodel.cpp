@@ -19,6 +19,7 @@
 #include "db/dataset.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "apoiobanco.h"
 #include "testdatabase.h"
 
 namespace {
@@ -235,16 +236,7 @@ TEST_F(ModeloGrade, PaintingABlobColumnReadsOnlyWhatWasFetched) {
     grade.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grade));
     emitente.open();
-    {
-        db::Connection outra;
-        outra.configure({banco_.database(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
-        db::Transaction t(outra, db::Transaction::Kind::Default);
-        db::Statement s(t);
-        s.setSql(QStringLiteral("delete from mon$attachments where mon$attachment_id <> current_connection"));
-        s.execute();
-        s.release();
-        t.commit();
-    }
+    testsupport::derrubarOutrasConexoes({banco_.database(), QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
 
     EXPECT_EQ(modelo.index(0, 1).data().toString(), QStringLiteral("(BLOB)"));
     EXPECT_NO_THROW(grade.viewport()->grab());

@@ -13,24 +13,14 @@
 #include "db/dataset.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "filtrosdocumentos.h"
 #include "testdatabase.h"
 
 namespace {
 
 using browser::FiltrosDocumentos;
 
-FiltrosDocumentos filtros(const char* texto, int tipoPesquisa, int tipoDocumento, int indexado, int datas = 0,
-                          QDate de = {}, QDate ate = {}) {
-    FiltrosDocumentos f;
-    f.textoPesquisa = QString::fromUtf8(texto);
-    f.tipoPesquisa = tipoPesquisa;
-    f.tipoDocumento = tipoDocumento;
-    f.filtroIndexado = indexado;
-    f.datas = datas;
-    f.dataInicial = de;
-    f.dataFinal = ate;
-    return f;
-}
+using testsupport::filtros;
 
 // Every value of every row. Rows that share an identifier (an order and a sales document) come in no
 // fixed order between themselves, in the search's own text too: they are compared as a set.
@@ -58,10 +48,7 @@ protected:
     }
 
     static void pesquisar(db::DataSet& lista, const FiltrosDocumentos& f) {
-        const browser::ConsultaDocumentos c = browser::montarConsultaDocumentos(f);
-        lista.close();
-        lista.setSql(c.sql);
-        if (c.usaFiltro) lista.setParam(QStringLiteral("pFiltro"), c.pFiltro);
+        browser::prepararListaDocumentos(lista, browser::montarConsultaDocumentos(f));
         lista.open();
     }
 

@@ -20,6 +20,11 @@ std::string s(const QString& t) {
     return t.toStdString();
 }
 
+// Every column as on the fixture database: WIN1252, compared under WIN_PTBR.
+browser::Comparacao win1252(const QString&) {
+    return {QStringLiteral("WIN1252"), QStringLiteral("WIN_PTBR"), browser::ModoComparacao::Latin1};
+}
+
 // ---------------------------------------------------------------- what a text becomes
 
 struct CasoTexto {
@@ -36,7 +41,7 @@ TEST_P(TextoPesquisa, GivesThePatternAndTheHighlightKey) {
     const CasoTexto& c = GetParam();
     const QString texto = QString::fromUtf8(c.digitado);
     for (Lista lista : {Lista::Produtos, Lista::Clientes}) {
-        const browser::ConsultaPesquisa q = browser::montarConsultaPesquisa(lista, texto);
+        const browser::ConsultaPesquisa q = browser::montarConsultaPesquisa(lista, texto, win1252);
         EXPECT_EQ(q.filtra, c.filtra);
         EXPECT_EQ(q.sql.contains(QLatin1String(":pesq")), c.filtra);
         if (c.filtra) {
@@ -59,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Pesquisa, TextoPesquisa,
                          [](const testing::TestParamInfo<CasoTexto>& i) { return std::string(i.param.nome); });
 
 TEST(TextoPesquisa, StatementsAreTheirLinesWithTheFilterOnlyWhenThereIsAText) {
-    const auto produtos = browser::montarConsultaPesquisa(Lista::Produtos, QStringLiteral("x"));
+    const auto produtos = browser::montarConsultaPesquisa(Lista::Produtos, QStringLiteral("x"), win1252);
     EXPECT_TRUE(produtos.sql.startsWith(QLatin1String("select id_identificador as Codigo, prod_serv as Nome, ")));
     EXPECT_TRUE(produtos.sql.contains(
         QLatin1String("from v_estoque where 1=1 \nand (upper(prod_serv) collate win_ptbr like :pesq or ")));
@@ -67,10 +72,24 @@ TEST(TextoPesquisa, StatementsAreTheirLinesWithTheFilterOnlyWhenThereIsAText) {
         produtos.sql.endsWith(QLatin1String("upper(referencia) collate win_ptbr like :pesq)\norder by prod_serv")));
     EXPECT_EQ(produtos.sql.count(QLatin1String(":pesq")), 5);
 
-    const auto clientes = browser::montarConsultaPesquisa(Lista::Clientes, QString());
+    const auto clientes = browser::montarConsultaPesquisa(Lista::Clientes, QString(), win1252);
     EXPECT_TRUE(clientes.sql.endsWith(QLatin1String(" insc_estad from v_clientes   where 1=1 \norder by nome")));
-    EXPECT_EQ(browser::montarConsultaPesquisa(Lista::Clientes, QStringLiteral("x")).sql.count(QLatin1String(":pesq")),
-              8);
+    EXPECT_EQ(
+        browser::montarConsultaPesquisa(Lista::Clientes, QStringLiteral("x"), win1252).sql.count(QLatin1String(":pesq")),
+        8);
+}
+
+// Where no column's character set has a collation that ignores accents, the database's own text, and
+// a pattern upper-cased from a to z alone, as the database's `upper` does for such a set.
+TEST(TextoPesquisa, WithoutCollationsTheStatementComparesPlainly) {
+    const auto produtos = browser::montarConsultaPesquisa(Lista::Produtos, QStringLiteral("café"));
+    EXPECT_TRUE(produtos.sql.endsWith(
+        QLatin1String("from v_estoque where 1=1 \nand (upper(prod_serv) like :pesq or upper(grupo) like :pesq or "
+                      "upper(desc_cmpl) like :pesq or upper(cod_barra) like :pesq or upper(referencia) like :pesq)\n"
+                      "order by prod_serv")))
+        << s(produtos.sql);
+    EXPECT_EQ(s(produtos.pesq), "%CAFé%");
+    EXPECT_EQ(produtos.modo, browser::ModoComparacao::Ascii);
 }
 
 struct CasoDestaque {
@@ -180,7 +199,10 @@ protected:
     // The codes the look-up lists, in list order; the message of a failure goes to `erro`.
     QList<qint64> pesquisar(Lista l, const QString& texto, QString* erro = nullptr) {
         db::DataSet& d = lista(l);
-        const QString e = browser::executarPesquisa(d, browser::montarConsultaPesquisa(l, texto));
+        const QString tabela = browser::tabelaPesquisada(l);
+        const QString e = browser::executarPesquisa(
+            d, browser::montarConsultaPesquisa(
+                   l, texto, [&](const QString& coluna) { return comparacoes_.coluna(tabela, coluna); }));
         if (erro) *erro = e;
         EXPECT_TRUE(erro || e.isEmpty()) << s(e);
         QList<qint64> codigos;
@@ -195,6 +217,7 @@ protected:
     db::Transaction tr_{banco_, db::Transaction::Kind::ReadCommittedNoWait};
     db::DataSet produtos_{tr_};
     db::DataSet clientes_{tr_};
+    browser::ComparacaoTextos comparacoes_{tr_};
 };
 
 QString* PesquisaNoBanco::caminho_ = nullptr;

@@ -10,6 +10,7 @@
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/transaction.h"
+#include "filtrosdocumentos.h"
 #include "testdatabase.h"
 
 namespace {
@@ -23,18 +24,7 @@ struct TextoCase {
     QVariant pFiltro;  // invalid: the text has no pFiltro
 };
 
-FiltrosDocumentos filtros(const char* texto, int tipoPesquisa, int tipoDocumento, int indexado, int datas = 0,
-                          QDate de = {}, QDate ate = {}) {
-    FiltrosDocumentos f;
-    f.textoPesquisa = QString::fromUtf8(texto);
-    f.tipoPesquisa = tipoPesquisa;
-    f.tipoDocumento = tipoDocumento;
-    f.filtroIndexado = indexado;
-    f.datas = datas;
-    f.dataInicial = de;
-    f.dataFinal = ate;
-    return f;
-}
+using testsupport::filtros;
 
 class TextoDaPesquisa : public testing::TestWithParam<TextoCase> {};
 
@@ -99,6 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "select first 100 * from view_lista_nf_venda where 1=1 and (dt_emissao between '12/31/2026' and "
                   "'01/02/2027') order by id_Nfvenda desc",
                   {}},
+        // A name whose character set has no collation that ignores accents: the plain comparison alone.
+        TextoCase{"client_without_a_collation", filtros("maria", 1, 0, 0, 0, {}, {}, ""),
+                  "select first 100 * from view_lista_nf_venda where 1=1 and cliente containing :pFiltro order by "
+                  "id_Nfvenda desc",
+                  QVariant(QStringLiteral("maria"))},
+        TextoCase{"client_under_another_collation", filtros("maria", 1, 0, 0, 0, {}, {}, "UNICODE_CI_AI"),
+                  "select first 100 * from view_lista_nf_venda where 1=1 and (cliente containing :pFiltro or cliente "
+                  "collate unicode_ci_ai containing :pFiltro) order by id_Nfvenda desc",
+                  QVariant(QStringLiteral("maria"))},
         TextoCase{"client_text_kept_as_typed_inside", filtros(" Ana  Paula ", 1, 0, 0),
                   "select first 100 * from view_lista_nf_venda where 1=1 and (cliente containing :pFiltro or cliente "
                   "collate win_ptbr containing :pFiltro) order by id_Nfvenda desc",

@@ -44,12 +44,17 @@ QString scriptsKey(Kind kind) {
     return QString::fromLatin1(hash.result().toHex().left(12));
 }
 
-void create(Kind kind, const QString& path) {
+void create(Kind kind, const QString& path, const QString& charset = QString()) {
     const QString folder = kind == Kind::Strict ? strictFixturesDir() : fixturesDir();
     QStringList arguments{QDir(folder).filePath(QStringLiteral("create-db.sh")), path};
     if (kind == Kind::Schema) arguments << QStringLiteral("--no-data");
 
     QProcess process;
+    if (!charset.isEmpty()) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("NORVO_CHARSET"), charset);
+        process.setProcessEnvironment(ambiente);
+    }
     process.start(QStringLiteral("/bin/sh"), arguments);
     const bool finished = process.waitForStarted() && process.waitForFinished(kProcessTimeoutMs);
     const QString errors = QString::fromUtf8(process.readAllStandardError()).trimmed();
@@ -135,6 +140,13 @@ QString strictFixturesDir() {
 
 void createNorvoDatabase(const QString& path, bool withData) {
     create(withData ? Kind::Data : Kind::Schema, path);
+}
+
+QString freshNorvoDatabaseWithCharset(const QString& charset, bool withData) {
+    Fixtures& f = fixtures();
+    const QString path = f.dir.filePath(QStringLiteral("norvo-%1-%2.fdb").arg(charset).arg(++f.copies));
+    create(withData ? Kind::Data : Kind::Schema, path, charset);
+    return path;
 }
 
 QString freshNorvoDatabase() {

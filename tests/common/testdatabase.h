@@ -21,6 +21,12 @@ QString freshNorvoDatabase();
 // The same with the schema only: every table and view empty.
 QString freshEmptyNorvoDatabase();
 
+// A new fixture database whose default character set, and so every text column's, is `charset`
+// ("UTF8", "ISO8859_1", "NONE"...) instead of WIN1252: a shop whose Norvo was installed otherwise. With
+// the fixture data unless `withData` is false (the data needs a set that holds Portuguese and room for
+// its longest names). Built anew for each call (about a second and a half), in the same temporary folder.
+QString freshNorvoDatabaseWithCharset(const QString& charset, bool withData = true);
+
 // The folder of the strict database's scripts (tests/fixtures/norvo-strict).
 QString strictFixturesDir();
 

@@ -11,6 +11,7 @@
 #include "db/error.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "apoiobanco.h"
 #include "firebirdserver.h"
 
 namespace {
@@ -95,19 +96,8 @@ TEST_F(ServerTest, ALostAttachmentFailsOnceThenAttachesAgain) {
     set.setSql(QStringLiteral("select first 5 id_nfvenda from tb_nfvenda order by id_nfvenda"));
     set.open();
     ASSERT_EQ(set.rowCount(), 5);
-    {
-        db::Connection admin;
-        admin.configure({server_->connectionString(path),
-                         QStringLiteral("SYSDBA"),
-                         testsupport::FirebirdServer::sysdbaPassword(),
-                         {}});
-        db::Transaction t(admin, db::Transaction::Kind::ReadCommittedNoWait);
-        db::Statement s(t);
-        s.setSql(QStringLiteral("delete from mon$attachments where mon$attachment_id <> current_connection"));
-        s.execute();
-        s.release();
-        t.commit();
-    }
+    testsupport::derrubarOutrasConexoes(
+        {server_->connectionString(path), QStringLiteral("SYSDBA"), testsupport::FirebirdServer::sysdbaPassword(), {}});
     try {
         set.reopen();
         ADD_FAILURE() << "expected the lost connection to show";

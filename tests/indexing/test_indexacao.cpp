@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "apoiobanco.h"
 #include "apoioindices.h"
 #include "browser/listadocumentos.h"
 #include "browser/pesquisadocumentos.h"
@@ -395,10 +396,7 @@ TEST_P(FalhaNoMeio, LeavesNothingAndTheRetryTakesEveryMarkedDocumentOnce) {
     const auto progresso = [&](int atual, int) {
         if (atual != 31) return;
         if (caso.falha == Falha::ConexoesDerrubadas) {
-            db::Connection administrador;
-            administrador.configure(params_);
-            executarEm(administrador,
-                       QStringLiteral("delete from mon$attachments where mon$attachment_id <> current_connection"));
+            testsupport::derrubarOutrasConexoes(params_);
         } else if (caso.falha == Falha::ServidorParado) {
             servidor_->stop();
         }

@@ -1,10 +1,10 @@
-// The faster sales document query gives exactly what the original text gives.
+// The faster sales document query, made from the original text while the program is built, gives
+// exactly what the original text gives.
 #include <gtest/gtest.h>
 
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/transaction.h"
-#include "indexing/consultasindices.h"
 #include "printing/consultarapida.h"
 #include "printing/querytexts.h"
 #include "testdatabase.h"
@@ -55,11 +55,12 @@ db::Connection* ConsultaRapidaTest::banco_ = nullptr;
 db::Transaction* ConsultaRapidaTest::tr_ = nullptr;
 
 TEST_P(ConsultaRapidaTest, GivesTheSameColumnsAndRowsAsTheOriginal) {
-    // The index creation's text is the print text without the lot join.
-    for (const char* original : {printing::kSqlNfSaida, printing::kSqlNfSaidaComLotes, indexing::kSqlDocumento}) {
-        const QString texto = QString::fromLatin1(original);
-        QStringList antes = linhas(texto, GetParam().documento);
-        QStringList depois = linhas(printing::consultaNfSaidaRapida(texto), GetParam().documento);
+    const std::pair<const char*, const char*> textos[] = {
+        {printing::kSqlNfSaida, printing::kSqlNfSaidaRapida.data()},
+        {printing::kSqlNfSaidaComLotes, printing::kSqlNfSaidaComLotesRapida.data()}};
+    for (const auto& [original, rapida] : textos) {
+        QStringList antes = linhas(QString::fromLatin1(original), GetParam().documento);
+        QStringList depois = linhas(QString::fromLatin1(rapida), GetParam().documento);
         // Without the lot text the rows come in no fixed order.
         std::sort(antes.begin() + 1, antes.end());
         std::sort(depois.begin() + 1, depois.end());

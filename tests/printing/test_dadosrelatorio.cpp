@@ -63,6 +63,17 @@ TEST_F(DadosRelatorioTest, RepeatedNamesAndLookupsGiveClientSellerAndPlan) {
     EXPECT_TRUE(dados_.qryNfSaidaFormPag.isOpen());
 }
 
+TEST_F(DadosRelatorioTest, ThePaymentsFollowTheDocumentsCodigoWhateverParameterComesFirst) {
+    dados_.qryNfSaida.setSql(
+        QStringLiteral("select * from tb_nfvenda where id_cliente is distinct from :cliente and id_nfvenda = :codigo"));
+    dados_.qryNfSaida.setParam(QStringLiteral("cliente"), 9999);
+    abrirNfSaida(3);
+    ASSERT_EQ(dados_.qryNfSaida.rowCount(), 1);
+    lerPagamentos();
+    EXPECT_EQ(dados_.qryParcelasSaidan.param(QStringLiteral("id")).toLongLong(), 3);
+    EXPECT_EQ(dados_.qryParcelasSaidan.rowCount(), 3);
+}
+
 TEST_F(DadosRelatorioTest, AClientMissingFromTheListLeavesTheLookupsEmpty) {
     abrirNfSaida(115);
     EXPECT_FALSE(nf("NOME").isEmpty());

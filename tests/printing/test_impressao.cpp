@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "browser/listadocumentos.h"
 #include "browser/pesquisadocumentos.h"
 #include "db/connection.h"
 #include "db/dataset.h"
@@ -16,6 +17,8 @@
 #include "db/inifile.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "apoiobanco.h"
+#include "filtrosdocumentos.h"
 #include "firebirdserver.h"
 #include "printing/dadosrelatorio.h"
 #include "printing/impressao.h"
@@ -100,14 +103,14 @@ protected:
         dados_.registrar(relatorio_);
         dados_.qryConcatClientes.open();
         dados_.qryProdutos.open();
+        // The window's own list: its fields, and every opening through its bound (listalimitada.h).
+        browser::configurarListaDocumentos(lista_);
         listar({});
     }
 
+    // The search as the window runs it.
     void listar(const browser::FiltrosDocumentos& f) {
-        const auto c = browser::montarConsultaDocumentos(f);
-        lista_.close();
-        lista_.setSql(c.sql);
-        if (c.usaFiltro) lista_.setParam(QStringLiteral("pFiltro"), c.pFiltro);
+        browser::prepararListaDocumentos(lista_, browser::montarConsultaDocumentos(f));
         lista_.open();
     }
     void config(const QString& chave, const QString& valor) {
@@ -139,15 +142,7 @@ protected:
     db::ConnectionParams outraLigacao() { return {banco_.database(), QStringLiteral("SYSDBA"), senha_, {}}; }
 
     int statusimp(const char* tabela, const char* chave, qint64 id) {
-        db::Connection c;
-        c.configure(outraLigacao());
-        db::Transaction t(c, db::Transaction::Kind::Default);
-        db::DataSet ds(t);
-        ds.setSql(QStringLiteral("select statusimp from %1 where %2 = %3")
-                      .arg(QLatin1String(tabela), QLatin1String(chave))
-                      .arg(id));
-        ds.open();
-        return static_cast<int>(ds.asInteger(0, 0));
+        return testsupport::statusimp(outraLigacao(), tabela, chave, id);
     }
 
     // Declared first, so it goes last, after every attachment to it.
@@ -589,13 +584,56 @@ TEST_F(ImpressaoNoServidor, ADocumentAnotherStationHoldsIsLeftToItQuietly) {
     EXPECT_EQ(gravador_.registros[5].documentoNfSaida, 130);
 }
 
+// The pass's failures reach the status bar's notices in Portuguese, with the client's own text below.
+TEST_F(ImpressaoNoServidor, ALostConnectionEndsThePassWithANoticeInPortuguese) {
+    QList<printing::FalhaPassagem> falhas;
+    impressao_.avisos.falha = [&](const printing::FalhaPassagem& f) { falhas.append(f); };
+    testsupport::derrubarOutrasConexoes(outraLigacao());
+    impressao_.Timer1Timer();
+    ASSERT_EQ(falhas.size(), 1);
+    EXPECT_TRUE(falhas[0].documento.isEmpty());
+    EXPECT_TRUE(falhas[0].erro.startsWith(QStringLiteral(
+        "A conexão com o banco de dados foi perdida; a próxima operação conecta de novo.\n\n")))
+        << falhas[0].erro.toStdString();
+    EXPECT_FALSE(falhas[0].erro.section(QStringLiteral("\n\n"), 1).trimmed().isEmpty());
+    EXPECT_TRUE(gravador_.registros.isEmpty());
+}
+
+TEST_F(ImpressaoNoServidor, AClaimThatCannotBeGivenBackForARowInUseSaysSoInPortuguese) {
+    config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Grande"));
+    config(QStringLiteral("modorc"), QStringLiteral("NORMAL"));
+    db::Connection norvo;
+    norvo.configure(outraLigacao());
+    db::Transaction edicao(norvo, db::Transaction::Kind::ReadCommittedNoWait);
+    // The first document's print fails while Norvo, on another workstation, saves that document.
+    gravador_.aoImprimir = [&] {
+        if (gravador_.registros.size() != 1) return;
+        db::Statement s(edicao);
+        s.setSql(QStringLiteral("update tb_nfvenda set obs_nf = 'em edição' where id_nfvenda = 130"));
+        s.execute();
+        throw report::Error(report::PrinterOutput::noPrinterMessage());
+    };
+    QList<printing::FalhaPassagem> falhas;
+    impressao_.avisos.falha = [&](const printing::FalhaPassagem& f) { falhas.append(f); };
+    impressao_.Timer1Timer();
+    edicao.rollback();
+    ASSERT_FALSE(falhas.isEmpty());
+    const QString erro = falhas[0].erro;
+    EXPECT_EQ(falhas[0].documento, QStringLiteral("Pedido 2130"));
+    EXPECT_TRUE(erro.contains(QStringLiteral("Não foi possível devolvê-lo à fila, e ele ficou registrado como "
+                                             "impresso: Um dos registros está em uso em outra estação.\n\n")))
+        << erro.toStdString();
+    EXPECT_FALSE(erro.section(QStringLiteral("\n\n"), 1).trimmed().isEmpty());
+}
+
 // A second workstation on the same database, with its own connection and everything else.
 struct OutraEstacao {
     OutraEstacao(const db::ConnectionParams& ligacao, db::IniFile& ini) {
         banco.configure(ligacao);
         dados.registrar(relatorio);
         dados.qryConcatClientes.open();
-        lista.setSql(browser::montarConsultaDocumentos({}).sql);
+        browser::configurarListaDocumentos(lista);
+        browser::prepararListaDocumentos(lista, browser::montarConsultaDocumentos({}));
         lista.open();
         impressao = std::make_unique<printing::Impressao>(printing::ContextoImpressao{
             ini, lista, dados, relatorio, tr, gravador, QStringLiteral(VESTREL_REL_DIR), [] { return false; }});

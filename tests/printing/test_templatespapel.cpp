@@ -17,7 +17,8 @@
 #include "folhasimpressas.h"
 #include "modelosenviados.h"
 #include "printing/acrescimos.h"
-#include "printing/valorporextenso.h"
+#include "printing/templatechoice.h"
+#include "printing/textoparcelas.h"
 #include "printingtestutil.h"
 #include "report/pdfoutput.h"
 #include "report/report.h"
@@ -370,10 +371,6 @@ std::unique_ptr<TabelaMemoria> semColunas(const TabelaMemoria& t, const QStringL
 
 // ---------------------------------------------------------------- preparing a template
 
-QString formatar(qint64 centavos) {
-    return kPtBr.toString(reais(centavos), 'f', 2);
-}
-
 class ModeloNoPapelTest : public ::testing::TestWithParam<CasoModelo> {
 protected:
     static void SetUpTestSuite() { testutil::garantirAplicacaoGui(); }
@@ -418,31 +415,61 @@ protected:
         EXPECT_TRUE(relatorio_.messages().isEmpty()) << relatorio_.messages().join('\n').toStdString();
     }
 
-    // What the dispatcher adds to the templates that ask for it, with the settings' defaults.
+    // What the dispatcher adds to the template, through its own functions: the additions of the model
+    // that chooses this file, the settings' defaults, and the installment text made from the document's
+    // receivables.
     void aplicarAcrescimos(const Documento& d) {
         const CasoModelo& caso = GetParam();
-        const qint64 total = totalDe(d);
-        if (QString::fromLatin1(caso.arquivo).contains(QLatin1String("LX350"))) {
-            relatorio_.setFontSizeOfAllTextObjects(printing::PaginaMatricial{}.tamFonte);
-            relatorio_.setVariable("extenso", printing::literalExtenso(printing::ValorPorExtenso(total * 100)));
-        }
-        if (relatorio_.hasVariable("varmostap")) relatorio_.setVariable("varmostap", "Sim");
-        if (report::TextObject* memo = relatorio_.findTextObject("MemoParcelas")) {
-            QString texto;
-            if (!d.parcelas.isEmpty()) {
-                texto = QStringLiteral("%1 - %2 reais %3x 10/03/2026.")
-                            .arg(caso.orcamento ? d.formaPagamento : d.natureza, formatar(total))
-                            .arg(d.parcelas.size());
-                QDate vencimento(2026, 4, 10);
-                for (const auto& parcela : d.parcelas) {
-                    texto += QStringLiteral("\r\n%1 - %2 reais.")
-                                 .arg(vencimento.toString(QStringLiteral("dd/MM/yyyy")), formatar(parcela.second));
-                    vencimento = vencimento.addMonths(1);
+        const auto [fim, config] = configuracaoQueEscolhe(caso.arquivo);
+        const printing::EscolhaModelo escolha = printing::escolherModelo(fim, config);
+        ASSERT_EQ(escolha.arquivo, QString::fromLatin1(caso.arquivo));
+        const printing::Money total = totalDe(d) * 100;
+        printing::DocumentoAcrescimos documento{[total] { return total; }, [&] {
+                                                    QList<printing::Parcela> parcelas;
+                                                    QDate vencimento(2026, 4, 10);
+                                                    for (const auto& parcela : d.parcelas) {
+                                                        parcelas.append({vencimento, parcela.second * 100});
+                                                        vencimento = vencimento.addMonths(1);
+                                                    }
+                                                    // An order's receivables are no sales receivables.
+                                                    if (caso.orcamento) return QString();
+                                                    return printing::montarTextoParcelas(d.natureza, total,
+                                                                                         QDate(2026, 3, 10), parcelas,
+                                                                                         kPtBr);
+                                                }};
+        printing::aplicarAcrescimos(
+            relatorio_, escolha.acrescimos, config, [](const QString&, const QString& padrao) { return padrao; },
+            documento, kPtBr);
+    }
+
+    // A setting of the models that chooses `arquivo`: the kind ("OR" for an order) and the keys.
+    static std::pair<QString, printing::ConfiguracaoImpressao> configuracaoQueEscolhe(const char* arquivo) {
+        static const char* const kModelosConfig[] = {
+            "Pequeno", "Pequeno 2", "Pequeno 3", "Grande Recuado", "Pedido/Parcelas", "Grande", "1/4", "PDV", "Ag",
+            "Matricial", "Matricial LX-350", "Consignacao Check List", "NORMAL"};
+        for (const char* fim : {"GR", "OR"}) {
+            for (const char* modelo : kModelosConfig) {
+                for (const char* duplica : {"", "Sim", "S"}) {
+                    for (const char* contrato : {"", "S"}) {
+                        for (const char* total : {"", "Sim"}) {
+                            printing::ConfiguracaoImpressao c;
+                            c.zrModPedido = c.modorc = QString::fromUtf8(modelo);
+                            c.zrDuplicaPaginaPedido = QString::fromLatin1(duplica);
+                            c.zrModTelCont = QString::fromLatin1(contrato);
+                            c.zrMostTotNff = QString::fromLatin1(total);
+                            c.zrMosApTotal = QStringLiteral("Sim");
+                            c.leftmargin = QStringLiteral("4");
+                            c.rightmargin = QStringLiteral("5");
+                            if (printing::escolherModelo(QString::fromLatin1(fim), c).arquivo ==
+                                QString::fromLatin1(arquivo))
+                                return {QString::fromLatin1(fim), c};
+                        }
+                    }
                 }
             }
-            memo->setText(texto);
-            memo->setVisible(!texto.isEmpty());
         }
+        ADD_FAILURE() << "no setting chooses " << arquivo;
+        return {};
     }
 
     qint64 totalDe(const Documento& d) const {

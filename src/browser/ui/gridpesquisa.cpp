@@ -42,7 +42,7 @@ void GradePesquisa::paintEvent(QPaintEvent* event) {
 }
 
 bool desenharCelulaPesquisa(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
-                            const QString& chave) {
+                            const QString& chave, ModoComparacao modo) {
     if (option.state & QStyle::State_Selected) return false;
     const QRect& celula = option.rect;
     const QString& texto = option.text;
@@ -52,7 +52,7 @@ bool desenharCelulaPesquisa(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setClipRect(celula);
     const bool linhaImpar = (index.row() + 1) % 2 == 1;
     painter->fillRect(celula, linhaImpar ? QColor(255, 255, 255) : QColor(245, 245, 245));
-    const Destaque d = localizarDestaque(texto, chave);
+    const Destaque d = localizarDestaque(texto, chave, modo);
     // The yellow goes under the text, which is written once: the matched letters keep their case and
     // stand exactly where they stand in the whole text.
     if (d.encontrado()) painter->fillRect(retanguloDestaque(celula, metricas, texto, d), QColor(255, 255, 0));

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTableView>
 
+#include "browser/comparacaotexto.h"
+
 class QFontMetrics;
 class QModelIndex;
 class QPainter;
@@ -27,12 +29,16 @@ public:
     const QString& textoVazio() const { return textoVazio_; }
     // True while the grid lists no row, so its text shows.
     bool mostraTextoVazio() const;
+    // How the last look-up compared the list's name: its highlight reads the cells the same way.
+    void setModoComparacao(ModoComparacao modo) { modo_ = modo; }
+    ModoComparacao modoComparacao() const { return modo_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString textoVazio_;
+    ModoComparacao modo_ = ModoComparacao::Ascii;
 };
 
 // The cell drawing of the look-up grids: rows white and F5F5F5 in turn by their number, the text in
@@ -41,7 +47,7 @@ private:
 // drawing: false. Only what the option carries is read, so a cell costs the same in a list of any
 // length.
 bool desenharCelulaPesquisa(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
-                            const QString& chave);
+                            const QString& chave, ModoComparacao modo = ModoComparacao::Latin1);
 
 // Where the yellow goes in a cell: after the text before the match, as wide and high as the matched
 // part in the grid's font.

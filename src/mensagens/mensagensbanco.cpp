@@ -1,18 +1,18 @@
-#include "app/mensagensbanco.h"
+#include "mensagens/mensagensbanco.h"
 
 #include <array>
 
-#include "db/error.h"
 
-namespace app {
+namespace mensagens {
 
 namespace {
 
 // The attachment is gone while the server runs: deleted by an administrator, the database shut down,
 // the connection to it lost.
 constexpr std::array<long, 3> kConexaoEncerrada{335544856L, 335544528L, 335544741L};
-// The network: no server answers on the host, or the conversation broke off.
-constexpr std::array<long, 3> kRede{335544721L, 335544726L, 335544727L};
+// The network: no server answers on the host, the conversation broke off, or the attach gave up
+// waiting for a server that does not answer (isc_connect_reject, after the connect time limit).
+constexpr std::array<long, 4> kRede{335544721L, 335544726L, 335544727L, 335544421L};
 constexpr long kLoginRecusado = 335544472L;  // isc_login
 // isc_io_error with isc_io_open_err: the database file could not be opened (missing, or refused).
 constexpr std::array<long, 2> kAbertura{335544344L, 335544734L};
@@ -56,12 +56,22 @@ CausaFalha causaFalha(const db::Error& erro) {
     return CausaFalha::Outra;
 }
 
-QString mensagemFalhaBanco(const db::Error& erro, const QString& resultado, const QString& registro) {
+QString mensagemFalhaBanco(const db::Error& erro, const QString& resultado, const QString& registro,
+                           const QStringList& detalhes) {
     QString texto = resultado;
     if (!texto.isEmpty()) texto += QLatin1Char(' ');
     texto += oQueAconteceu(erro, registro);
+    if (!detalhes.isEmpty()) texto += QStringLiteral("\n\n") + detalhes.join(u'\n');
     if (!erro.text().isEmpty()) texto += QStringLiteral("\n\n") + erro.text();
     return texto;
 }
 
-}  // namespace app
+QString textoFalha(const std::exception& erro) {
+    if (const auto* comando = dynamic_cast<const FalhaBanco*>(&erro))
+        return mensagemFalhaBanco(*comando, comando->resultado(), comando->registro(), comando->detalhes());
+    if (const auto* banco = dynamic_cast<const db::Error*>(&erro)) return mensagemFalhaBanco(*banco, QString());
+    // Every error of ours (settings file, conversions, templates) carries UTF-8 text.
+    return QString::fromUtf8(erro.what());
+}
+
+}  // namespace mensagens

@@ -1,0 +1,32 @@
+#include "apoiobanco.h"
+
+#include "db/dataset.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+
+namespace testsupport {
+
+void derrubarOutrasConexoes(const db::ConnectionParams& banco) {
+    db::Connection administrador;
+    administrador.configure(banco);
+    db::Transaction t(administrador, db::Transaction::Kind::Default);
+    db::Statement s(t);
+    s.setSql(QStringLiteral("delete from mon$attachments where mon$attachment_id <> current_connection"));
+    s.execute();
+    s.release();
+    t.commit();
+}
+
+int statusimp(const db::ConnectionParams& banco, const char* tabela, const char* chave, qint64 id) {
+    db::Connection c;
+    c.configure(banco);
+    db::Transaction t(c, db::Transaction::Kind::Default);
+    db::DataSet ds(t);
+    ds.setSql(QStringLiteral("select statusimp from %1 where %2 = %3")
+                  .arg(QLatin1String(tabela), QLatin1String(chave))
+                  .arg(id));
+    ds.open();
+    return static_cast<int>(ds.asInteger(0, 0));
+}
+
+}  // namespace testsupport
