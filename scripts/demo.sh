@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, creates the demo database with its norvo.ini beside the binary,
-# and opens the window. Without a display (a server, CI) the window runs on a virtual display and a
-# screenshot of it is saved instead.
+# Installs what is missing, builds the program, creates the demo database with its norvo.ini beside the
+# binary, and opens the window. Without a display (a server, CI) the window runs on a virtual display
+# and a screenshot of it is saved instead.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-source "$ROOT/scripts/setup.sh"
+# The program and its templates only: the tests and benchmarks are built by scripts/test.sh.
+VESTREL_BUILD_TARGETS="vestrel vestrel_rel" source "$ROOT/scripts/setup.sh"
 
 DEMO_DB="$BUILD_DIR/demo/norvo-demo.fdb"
 if [ ! -f "$DEMO_DB" ]; then

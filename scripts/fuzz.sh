@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (template reader, expression language, settings file, named-parameter
-# rewriter) with clang and runs each for a fixed time (seconds, default 30). Installs clang and its
-# fuzzer runtime when missing (as root).
+# rewriter) with clang and runs each for a fixed time (seconds, default 30), as many at a time as the
+# machine has processors. Installs clang and its fuzzer runtime when missing (as root).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SECONDS_EACH="${1:-30}"
@@ -19,8 +19,9 @@ if ((${#missing[@]})); then
   apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
+  # shellcheck disable=SC2086  # VESTREL_CMAKE_ARGS holds several arguments
   CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVESTREL_BUILD_FUZZ=ON -DVESTREL_BUILD_TESTS=OFF -DVESTREL_BUILD_BENCH=OFF >/dev/null
+    -DVESTREL_BUILD_FUZZ=ON -DVESTREL_BUILD_TESTS=OFF -DVESTREL_BUILD_BENCH=OFF ${VESTREL_CMAKE_ARGS:-} >/dev/null
 fi
 cmake --build "$FUZZ_DIR" --target fuzz_template fuzz_expression fuzz_inifile fuzz_namedparams -j "$(nproc)"
 "$ROOT/fuzz/run.sh" "$FUZZ_DIR" "$SECONDS_EACH"

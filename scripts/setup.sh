@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what Vestrel needs on Debian 12 (as root) and builds it. Quick when everything is there.
-# Sourced by demo.sh and test.sh; BUILD_DIR may be set by the caller.
+# Sourced by demo.sh, test.sh, asan.sh and fuzz.sh; BUILD_DIR may be set by the caller.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -53,11 +53,15 @@ without_service_starts() {
   return "$rc"
 }
 
+# Configures the build folder the first time (the arguments and VESTREL_CMAKE_ARGS go to CMake), then
+# builds the targets VESTREL_BUILD_TARGETS names, or every target.
 build() {
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    # shellcheck disable=SC2086  # VESTREL_CMAKE_ARGS holds several arguments
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" ${VESTREL_CMAKE_ARGS:-}
   fi
-  cmake --build "$BUILD_DIR" -j "$(nproc)"
+  # shellcheck disable=SC2086
+  cmake --build "$BUILD_DIR" -j "$(nproc)" ${VESTREL_BUILD_TARGETS:+--target $VESTREL_BUILD_TARGETS}
 }
 
 install_missing

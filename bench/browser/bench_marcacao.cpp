@@ -26,18 +26,19 @@
 #include <optional>
 #include <vector>
 
-#include "browser/datasetmodel.h"
 #include "browser/listadocumentos.h"
 #include "browser/listalimitada.h"
 #include "browser/marcacao.h"
 #include "browser/pesquisadocumentos.h"
-#include "browser/pinturasuspensa.h"
+#include "browser/ui/datasetmodel.h"
+#include "browser/ui/pinturasuspensa.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/executor.h"
 #include "db/fbclient.h"
 #include "db/namedparams.h"
 #include "db/transaction.h"
+#include "smoke.h"
 
 namespace {
 
@@ -277,9 +278,9 @@ int main(int argc, char** argv) {
     }
     Janela j;
     janela = &j;
-    benchmark::RegisterBenchmark("marking/mark_all_100", BM_MarcarTodos)->Unit(benchmark::kMillisecond)->Repetitions(3);
-    benchmark::RegisterBenchmark("marking/statements_100", BM_Comandos)->Unit(benchmark::kMillisecond)->Repetitions(3);
-    benchmark::RegisterBenchmark("marking/refresh", BM_Pesquisa)->Unit(benchmark::kMillisecond)->Repetitions(3);
+    benchmark::RegisterBenchmark("marking/mark_all_100", BM_MarcarTodos)->Unit(benchmark::kMillisecond)->Apply(benchsupport::runs<0, 3>);
+    benchmark::RegisterBenchmark("marking/statements_100", BM_Comandos)->Unit(benchmark::kMillisecond)->Apply(benchsupport::runs<0, 3>);
+    benchmark::RegisterBenchmark("marking/refresh", BM_Pesquisa)->Unit(benchmark::kMillisecond)->Apply(benchsupport::runs<0, 3>);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -21,6 +21,7 @@
 #include <cstdlib>
 
 #include "db/inifile.h"
+#include "smoke.h"
 
 namespace {
 
@@ -147,9 +148,9 @@ void BM_Write(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::RegisterBenchmark("ini/start", BM_Start)->Unit(benchmark::kMillisecond)->Repetitions(3);
-    benchmark::RegisterBenchmark("ini/print", BM_Print)->Unit(benchmark::kMillisecond)->Repetitions(3);
-    benchmark::RegisterBenchmark("ini/write", BM_Write)->Unit(benchmark::kMillisecond)->Repetitions(3);
+    benchmark::RegisterBenchmark("ini/start", BM_Start)->Unit(benchmark::kMillisecond)->Apply(benchsupport::runs<0, 3>);
+    benchmark::RegisterBenchmark("ini/print", BM_Print)->Unit(benchmark::kMillisecond)->Apply(benchsupport::runs<0, 3>);
+    benchmark::RegisterBenchmark("ini/write", BM_Write)->Unit(benchmark::kMillisecond)->Apply(benchsupport::runs<0, 3>);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,6 +5,7 @@
 #include "report/pdfoutput.h"
 #include "report/report.h"
 #include "report/textmetrics.h"
+#include "smoke.h"
 
 #include <benchmark/benchmark.h>
 #include <QDate>
@@ -207,7 +208,7 @@ void BM_PrepareAndPdfBesideFloor(benchmark::State& state) {
     state.counters["wall_ratio"] = engineWall / floorWall;
     setPageCounters(state, floor.pages(), countTexts(r->preparedPages()));
 }
-BENCHMARK(BM_PrepareAndPdfBesideFloor)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
+BENCHMARK(BM_PrepareAndPdfBesideFloor)->Unit(benchmark::kMillisecond)->Apply(benchsupport::runs<20, 5>);
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 #include "app/areastatus.h"
 #include "app/tfprincipal.h"
 #include "browser/comparacaotexto.h"
-#include "browser/gridpesquisa.h"
 #include "browser/pesquisaconsulta.h"
+#include "browser/ui/gridpesquisa.h"
 #include "db/asyncopener.h"
 #include "db/dataset.h"
 

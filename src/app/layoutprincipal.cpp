@@ -23,10 +23,10 @@
 #include "app/radiogroup.h"
 #include "app/seletordata.h"
 #include "app/tfprincipal.h"
-#include "browser/estilojanela.h"
-#include "browser/gridindicador.h"
-#include "browser/gridpesquisa.h"
 #include "browser/pesquisaconsulta.h"
+#include "browser/ui/estilojanela.h"
+#include "browser/ui/gridindicador.h"
+#include "browser/ui/gridpesquisa.h"
 
 namespace app {
 

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "browser/estilojanela.h"
+#include "browser/ui/estilojanela.h"
 #include "db/inifile.h"
 
 namespace settings {

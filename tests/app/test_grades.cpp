@@ -10,9 +10,9 @@
 #include <QTimerEvent>
 #include <functional>
 
-#include "browser/datasetmodel.h"
-#include "browser/gridindicador.h"
-#include "browser/gridpesquisa.h"
+#include "browser/ui/datasetmodel.h"
+#include "browser/ui/gridindicador.h"
+#include "browser/ui/gridpesquisa.h"
 #include "db/dataset.h"
 #include "janelateste.h"
 #include "testdatabase.h"

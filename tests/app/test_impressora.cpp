@@ -22,7 +22,7 @@
 #include "apoiobanco.h"
 #include "janelateste.h"
 #include "printing/impressao.h"
-#include "report/printeroutput.h"
+#include "report/ui/printeroutput.h"
 #include "testdatabase.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include "printing/impressao.h"
 #include "printing/saidarelatorio.h"
 #include "report/error.h"
-#include "report/printeroutput.h"
 #include "report/report.h"
+#include "report/ui/printeroutput.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "app/credenciaispadrao.h"
 #include "app/radiogroup.h"
-#include "browser/datasetmodel.h"
+#include "browser/ui/datasetmodel.h"
 #include "db/dataset.h"
 #include "db/error.h"
 #include "janelateste.h"

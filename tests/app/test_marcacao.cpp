@@ -15,8 +15,8 @@
 #include <chrono>
 
 #include "app/radiogroup.h"
-#include "browser/datasetmodel.h"
 #include "browser/marcacao.h"
+#include "browser/ui/datasetmodel.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/statement.h"

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <memory>
 
-#include "browser/coresgrade.h"
-#include "browser/griddelegate.h"
+#include "browser/ui/coresgrade.h"
+#include "browser/ui/griddelegate.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "browser/datasetmodel.h"
-#include "browser/griddelegate.h"
 #include "browser/listadocumentos.h"
 #include "browser/pesquisadocumentos.h"
+#include "browser/ui/datasetmodel.h"
+#include "browser/ui/griddelegate.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/statement.h"

@@ -10,10 +10,10 @@
 #include <QTest>
 #include <memory>
 
-#include "browser/datasetmodel.h"
-#include "browser/griddelegate.h"
-#include "browser/gridpesquisa.h"
 #include "browser/pesquisaconsulta.h"
+#include "browser/ui/datasetmodel.h"
+#include "browser/ui/griddelegate.h"
+#include "browser/ui/gridpesquisa.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/transaction.h"

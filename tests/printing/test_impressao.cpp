@@ -27,8 +27,8 @@
 #include "printingtestutil.h"
 #include "report/error.h"
 #include "report/pdfoutput.h"
-#include "report/printeroutput.h"
 #include "report/report.h"
+#include "report/ui/printeroutput.h"
 #include "testdatabase.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "helpers.h"
-#include "report/printeroutput.h"
 #include "report/ui/previewwindow.h"
+#include "report/ui/printeroutput.h"
 #include "report/ui/reportui.h"
 
 #include <gtest/gtest.h>

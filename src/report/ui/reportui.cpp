@@ -1,8 +1,8 @@
 #include "report/ui/reportui.h"
 
-#include "report/printeroutput.h"
 #include "report/report.h"
 #include "report/ui/previewwindow.h"
+#include "report/ui/printeroutput.h"
 
 #include <QMessageBox>
 #include <QPrintDialog>

@@ -1,4 +1,4 @@
-#include "browser/estilojanela.h"
+#include "browser/ui/estilojanela.h"
 
 #include <QFont>
 #include <QPalette>

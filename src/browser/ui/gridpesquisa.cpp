@@ -1,4 +1,4 @@
-#include "browser/gridpesquisa.h"
+#include "browser/ui/gridpesquisa.h"
 
 #include <QFontMetrics>
 #include <QPainter>

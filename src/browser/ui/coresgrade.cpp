@@ -1,4 +1,4 @@
-#include "browser/coresgrade.h"
+#include "browser/ui/coresgrade.h"
 
 #include <QPalette>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "browser/datasetmodel.h"
+#include "browser/ui/datasetmodel.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>

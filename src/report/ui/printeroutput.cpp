@@ -1,4 +1,4 @@
-#include "report/printeroutput.h"
+#include "report/ui/printeroutput.h"
 
 #include "report/error.h"
 #include "report/painter.h"

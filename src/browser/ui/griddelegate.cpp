@@ -1,4 +1,4 @@
-#include "browser/griddelegate.h"
+#include "browser/ui/griddelegate.h"
 
 #include <QApplication>
 #include <QPainter>

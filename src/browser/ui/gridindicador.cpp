@@ -1,4 +1,4 @@
-#include "browser/gridindicador.h"
+#include "browser/ui/gridindicador.h"
 
 #include <QItemSelectionModel>
 #include <QPainter>
