@@ -196,7 +196,10 @@ void Worker::cancel(const std::shared_ptr<Job>& job) {
     }
 }
 
-bool Worker::wait(const std::shared_ptr<Job>& job, std::chrono::milliseconds limit) {
+bool Worker::wait(const std::shared_ptr<Job>& asked, std::chrono::milliseconds limit) {
+    // Held here: a delivery may let go of the caller's own pointer (an opener forgets the opening whose
+    // rows it has just taken), and the job is read once more after it.
+    const std::shared_ptr<Job> job = asked;
     {
         std::unique_lock lock(shared_->mutex);
         const auto over = [&] { return job->state_ != Job::State::Waiting && job->state_ != Job::State::Running; };
