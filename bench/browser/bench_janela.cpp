@@ -10,6 +10,13 @@
 //                 the pause of "cabos" ended: the time from that end to the grid's first paint of the
 //                 rows of "cabos" (counter max_wait_ms: the loop's longest gap from the first key to then),
 //                 beside the bare query of "cabos" on the window's own attachment.
+//   window/*    - from nothing to the window on screen with its document list painted, beside a bare Qt
+//                 window that attaches and fetches the same 100 rows through the same statement (the
+//                 id bound included) and shows a grid of that size.
+//   memory      - after the benchmarks: the peak resident memory of a process that opens the window
+//                 and waits for its start-up lists, beside one that fetches the same lists through the
+//                 bare client, keeps their rows as they came and shows a bare window; each in a process
+//                 of its own (this program again), the two kinds alternating.
 // Prints go to a recorder that counts them and lays out no page: page layout is the engine's work, not
 // a wait for the database, and would hide what these figures are about.
 #include <benchmark/benchmark.h>
@@ -20,7 +27,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QDataStream>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QProcess>
+#include <QStandardItemModel>
+#include <QTemporaryFile>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -32,6 +44,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -40,6 +53,7 @@
 #include "app/tfprincipal.h"
 #include "barequery.h"
 #include "browser/comparacaotexto.h"
+#include "browser/pesquisadocumentos.h"
 #include "browser/pesquisaconsulta.h"
 #include "db/asyncopener.h"
 #include "db/connection.h"
@@ -67,7 +81,15 @@ struct Servidor {
         const QString copia = QDir(servidor.folder()).filePath(QStringLiteral("norvo-bench.fdb"));
         if (!QFile::copy(bancoOriginal(), copia)) throw std::runtime_error("cannot copy the benchmark database");
         banco = servidor.connectionString(copia);
+        // Norvo stays attached all day in a shop, so the server never closes the database between two of
+        // the program's windows (the database's first attachment would otherwise count in a figure).
+        norvo.configure(parametros());
+        norvoTr = std::make_unique<db::Transaction>(norvo, db::Transaction::Kind::ReadOnly);
+        norvoTr->handle();
     }
+    ~Servidor() { norvoTr.reset(); }
+    db::Connection norvo;
+    std::unique_ptr<db::Transaction> norvoTr;
     db::ConnectionParams parametros() const {
         return {banco, QStringLiteral("SYSDBA"), testsupport::FirebirdServer::sysdbaPassword(), {}};
     }
@@ -76,6 +98,13 @@ struct Servidor {
 Servidor& servidor() {
     static Servidor s;
     return s;
+}
+
+// The memory figure's processes attach to the server of the process that started them.
+db::ConnectionParams parametrosBanco() {
+    const QString dada = qEnvironmentVariable("VESTREL_BENCH_CONEXAO");
+    if (dada.isEmpty()) return servidor().parametros();
+    return {dada, QStringLiteral("SYSDBA"), testsupport::FirebirdServer::sysdbaPassword(), {}};
 }
 
 // A session's waits, shortened in the smoke run.
@@ -162,24 +191,31 @@ struct Janela {
     Gravador saida;
     std::unique_ptr<app::TfPrincipal> w;
 
-    explicit Janela(bool listasNaJanela) {
+    app::TfPrincipal::Opcoes o;
+
+    // `abrir` false: the caller creates and shows the window itself (criar, mostrar).
+    explicit Janela(bool listasNaJanela, bool abrir = true) {
         QFile ini(QDir(pasta.path()).filePath(QStringLiteral("norvo.ini")));
         if (ini.open(QIODevice::WriteOnly)) {
-            const db::ConnectionParams p = servidor().parametros();
+            const db::ConnectionParams p = parametrosBanco();
             ini.write("[FB]\r\nDatabase=" + p.database.toUtf8() + "\r\nUser=SYSDBA\r\nPassword=" + p.password.toUtf8() +
                       "\r\n[Config]\r\nZR_MOD_Pedido=Grande\r\nmodorc=NORMAL\r\n");
         }
         ini.close();
-        app::TfPrincipal::Opcoes o;
         o.pastaPrograma = pasta.path();
         o.prompts = &prompts;
         o.pastaRel = QStringLiteral(VESTREL_REL_DIR);
         o.saida = &saida;
         o.listasNaJanela = listasNaJanela;
-        w = std::make_unique<app::TfPrincipal>(o);
+        if (!abrir) return;
+        criar();
+        mostrar();
+        esperarTudo();
+    }
+    void criar() { w = std::make_unique<app::TfPrincipal>(o); }
+    void mostrar() {
         w->show();
         w->activateWindow();
-        esperarTudo();
     }
     ~Janela() { w.reset(); }
 
@@ -226,7 +262,7 @@ public:
         thread_ = std::thread([this, intervaloMs] {
             try {
                 db::Connection c;
-                c.configure(servidor().parametros());
+                c.configure(parametrosBanco());
                 while (!fim_) {
                     {
                         db::Transaction t(c, db::Transaction::Kind::Default);
@@ -381,16 +417,230 @@ void BM_DigitacaoPiso(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(linhas);
 }
 
+
+// Notes the first paint of a grid whose list has rows.
+class PinturaComLinhas : public QObject {
+public:
+    PinturaComLinhas(const db::DataSet& lista, const QAbstractItemModel* modelo) : lista_(&lista), modelo_(modelo) {}
+    explicit PinturaComLinhas(const QAbstractItemModel* modelo) : modelo_(modelo) {}
+    bool pronto = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && (lista_ ? lista_->rowCount() : modelo_->rowCount()) > 0) pronto = true;
+        return false;
+    }
+
+private:
+    const db::DataSet* lista_ = nullptr;
+    const QAbstractItemModel* modelo_ = nullptr;
+};
+
+// A statement the window runs at start-up, with what it was given.
+struct Consulta {
+    QString sql;
+    QVariantHash params;
+    int colunas = 0;
+};
+
+QVariantHash valores(const db::Params& params) {
+    QVariantHash h;
+    for (auto i = params.cbegin(); i != params.cend(); ++i) h.insert(i.key(), i.value().value);
+    return h;
+}
+
+// The start-up lists as the window opened them: the document list first.
+const QList<Consulta>& consultasIniciais() {
+    static const QList<Consulta> consultas = [] {
+        Janela j(true);
+        QList<Consulta> c;
+        for (db::DataSet* d : {j.w->qryNfSaidaGrade, j.w->qryConcatClientes, j.w->qryProdutos, j.w->FDQuery1.get()})
+            if (d && d->isOpen()) c.append({d->sql(), valores(d->params()), d->fieldCount()});
+        // The document list through its bound on ID_NFVENDA: the one that gives exactly the listed rows.
+        browser::FiltrosDocumentos filtros;
+        filtros.tipoPesquisa = j.w->RadioGroup1->itemIndex();
+        filtros.tipoDocumento = j.w->rgtipo->itemIndex();
+        filtros.filtroIndexado = j.w->RadioGroup2->itemIndex();
+        filtros.datas = j.w->rgData->itemIndex();
+        const browser::ConsultaDocumentos consulta = browser::montarConsultaDocumentos(filtros);
+        db::DataSet& lista = *j.w->qryNfSaidaGrade;
+        if (!c.isEmpty() && consulta.sql == lista.sql() && !consulta.sqlLimitado.isEmpty() && lista.rowCount() > 0) {
+            const int id = lista.fieldIndex(QStringLiteral("ID_NFVENDA"));
+            qint64 limite = lista.asInteger(0, id);
+            for (int r = 1; r < lista.rowCount(); ++r) limite = std::min(limite, lista.asInteger(r, id));
+            c[0].sql = consulta.sqlLimitado;
+            c[0].params.insert(QStringLiteral("LIMITELISTA"), limite);
+        }
+        return c;
+    }();
+    return consultas;
+}
+
+// The bare window: one attachment, the statements fetched through the bare client and kept as they
+// came, a grid of the document list's size on screen.
+struct JanelaCrua {
+    db::Connection conexao;
+    std::unique_ptr<db::Transaction> tr;
+    std::vector<std::vector<unsigned char>> linhas;
+    QMainWindow janela;
+    QTableView* grade = nullptr;
+    QStandardItemModel modelo;
+
+    void abrir(const QList<Consulta>& consultas) {
+        conexao.configure(parametrosBanco());
+        tr = std::make_unique<db::Transaction>(conexao, db::Transaction::Kind::ReadOnly);
+        tr->handle();  // attaches
+        for (const Consulta& c : consultas) {
+            benchsupport::BareQuery q(conexao, *tr, c.sql, c.params);
+            linhas.emplace_back();
+            const long n = q.fetchInto(linhas.back());
+            if (modelo.rowCount() == 0) {
+                modelo.setColumnCount(c.colunas);
+                modelo.setRowCount(static_cast<int>(n));
+                for (int r = 0; r < modelo.rowCount(); ++r)
+                    for (int k = 0; k < c.colunas; ++k) modelo.setItem(r, k, new QStandardItem(QString::number(r * k)));
+            }
+        }
+        grade = new QTableView(&janela);
+        grade->setModel(&modelo);
+        janela.setCentralWidget(grade);
+    }
+};
+
+void BM_JanelaPrimeiro(benchmark::State& state) {
+    const bool naJanela = state.range(0) != 0;
+    for (auto _ : state) {
+        Janela j(naJanela, false);
+        QElapsedTimer t;
+        t.start();
+        j.criar();
+        PinturaComLinhas pronta(*j.w->qryNfSaidaGrade, nullptr);
+        j.w->DBGrid1->viewport()->installEventFilter(&pronta);
+        const qint64 criada = t.nsecsElapsed();
+        j.mostrar();
+        qint64 linhas = -1;
+        while (!pronta.pronto) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (linhas < 0 && j.w->qryNfSaidaGrade->rowCount() > 0) linhas = t.nsecsElapsed();
+        }
+        state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+        state.counters["created_ms"] = static_cast<double>(criada) / 1e6;
+        state.counters["rows_in_ms"] = static_cast<double>(linhas) / 1e6;
+        state.counters["rows"] = j.w->qryNfSaidaGrade->rowCount();
+        j.w->DBGrid1->viewport()->removeEventFilter(&pronta);
+        j.esperarTudo();
+    }
+}
+
+void BM_JanelaPiso(benchmark::State& state) {
+    const QList<Consulta> lista = consultasIniciais().mid(0, 1);
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        JanelaCrua j;
+        j.abrir(lista);
+        PinturaComLinhas pronta(&j.modelo);
+        j.grade->viewport()->installEventFilter(&pronta);
+        j.janela.show();
+        while (!pronta.pronto) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+        state.counters["rows"] = j.modelo.rowCount();
+        j.grade->viewport()->removeEventFilter(&pronta);
+    }
+}
+
+long picoMemoriaKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmHWM:")) return linha.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// One process of the memory figure: prints its peak resident memory in kB once its lists are in.
+int processoMemoria(const QString& qual) {
+    if (qual == QLatin1String("vestrel")) {
+        Janela j(false);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        std::printf("%ld\n", picoMemoriaKb());
+        return 0;
+    }
+    QList<Consulta> consultas;
+    QFile f(qEnvironmentVariable("VESTREL_BENCH_CONSULTAS"));
+    if (!f.open(QIODevice::ReadOnly)) return 3;
+    QDataStream in(&f);
+    while (!in.atEnd()) {
+        Consulta c;
+        in >> c.sql >> c.params >> c.colunas;
+        consultas.append(c);
+    }
+    JanelaCrua j;
+    j.abrir(consultas);
+    j.janela.show();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    std::printf("%ld\n", picoMemoriaKb());
+    return 0;
+}
+
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The memory figure: each kind in processes of its own, alternating; medians and their ratio.
+bool medirMemoria(const char* programa, int repeticoes) {
+    QTemporaryFile arquivo;
+    if (!arquivo.open()) return false;
+    {
+        QDataStream out(&arquivo);
+        for (const Consulta& c : consultasIniciais()) out << c.sql << c.params << c.colunas;
+    }
+    arquivo.flush();
+    std::vector<double> nossa, crua;
+    for (int r = 0; r < repeticoes; ++r) {
+        for (int k = 0; k < 2; ++k) {
+            const bool vestrel = (k == 0) == (r % 2 == 0);
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("VESTREL_BENCH_CONEXAO"), servidor().banco);
+            env.insert(QStringLiteral("VESTREL_BENCH_CONSULTAS"), arquivo.fileName());
+            p.setProcessEnvironment(env);
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p.start(QString::fromLocal8Bit(programa),
+                    {vestrel ? QStringLiteral("--memoria=vestrel") : QStringLiteral("--memoria=crua")});
+            if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+                std::fprintf(stderr, "the memory process failed\n");
+                return false;
+            }
+            const double kb = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble();
+            if (kb <= 0) return false;
+            (vestrel ? nossa : crua).push_back(kb / 1024);
+        }
+    }
+    const double a = mediana(nossa), b = mediana(crua);
+    std::printf("\nPeak resident memory, start-up lists in (%d processes of each, alternating):\n", repeticoes);
+    std::printf("  %-44s %10.1f MB | floor %-36s %10.1f MB | ratio %7.3g | goal: <= 1.3\n", "memory/vestrel", a,
+                "memory/bare_window", b, a / b);
+    std::fflush(stdout);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--memoria=", 10) == 0) return processoMemoria(QString::fromLatin1(argv[i] + 10));
     if (bancoOriginal().isEmpty()) {
         std::fprintf(stderr, "Set VESTREL_BENCH_DB to the database to measure (bench/run.sh does).\n");
         return 2;
     }
     servidor();
+    // What the first window of a process pays once (the client library, fonts, styles) is paid here,
+    // outside every figure, while the start-up statements are noted.
+    consultasIniciais();
     std::vector<char*> args = benchsupport::withDefaultFlags(argc, argv);
     int n = static_cast<int>(args.size()) - 1;
     using benchsupport::runs;
@@ -405,6 +655,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)->Apply(runs<5, 0>);
     benchmark::RegisterBenchmark("typeahead/bare", BM_DigitacaoPiso)->UseManualTime()->Unit(benchmark::kMillisecond)
         ->Apply(runs<5, 0>);
+    benchmark::RegisterBenchmark("window/vestrel", BM_JanelaPrimeiro)->Arg(0)->UseManualTime()
+        ->Unit(benchmark::kMillisecond)->Apply(runs<1, 0>);
+    benchmark::RegisterBenchmark("window/bare", BM_JanelaPiso)->UseManualTime()->Unit(benchmark::kMillisecond)
+        ->Apply(runs<1, 0>);
     benchmark::Initialize(&n, args.data());
     benchsupport::FloorReporter reporter;
     reporter.compare("session/vestrel/0", "session/old_way/1",
@@ -412,7 +666,9 @@ int main(int argc, char** argv) {
     reporter.compare("typeahead/vestrel/0", "typeahead/bare",
                      "rows on screen <= bare + 50 ms after the pause; max_wait_ms < 16");
     reporter.compare("typeahead/old_way/1", "typeahead/bare", "the old way, for comparison");
+    reporter.compare("window/vestrel/0", "window/bare", "<= 1.3");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    const bool memoria = medirMemoria(QCoreApplication::applicationFilePath().toLocal8Bit().constData(), benchsupport::smokeRun() ? 1 : 5);
+    return memoria ? 0 : 1;
 }
