@@ -317,6 +317,8 @@ void BM_Sessao(benchmark::State& state) {
         const QStringList nomes = nomesProcurados(*j.w);
         j.w->CheckBox2->setChecked(true);
         j.w->CheckBox2Click();
+        const quint64 listasAntes = j.w->qryNfSaidaGrade->openCount();
+        const quint64 pesquisasAntes = j.w->qryPesqProd->openCount();
         OutraEstacao outra(ms(3000));
         Sonda sonda;
         QElapsedTimer duracao;
@@ -350,6 +352,9 @@ void BM_Sessao(benchmark::State& state) {
         state.counters["session_s"] = static_cast<double>(duracao.elapsed()) / 1e3;
         state.counters["cycles"] = ciclos;
         state.counters["printed"] = j.saida.impressos;
+        // What the session did: the document list's openings (searches, passes, prints) and the look-ups.
+        state.counters["list_opens"] = static_cast<double>(j.w->qryNfSaidaGrade->openCount() - listasAntes);
+        state.counters["lookups"] = static_cast<double>(j.w->qryPesqProd->openCount() - pesquisasAntes);
         state.counters["messages"] = j.prompts.mensagens;
         if (j.prompts.mensagens > 0) state.SkipWithError("the window showed a message");
     }
