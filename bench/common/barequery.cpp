@@ -76,4 +76,18 @@ long BareQuery::fetchAll() {
     return rows;
 }
 
+long BareQuery::fetchInto(std::vector<unsigned char>& kept) {
+    long rows = 0;
+    connection_.client().call([&](Firebird::ThrowStatusWrapper& st) {
+        Firebird::IResultSet* rs = statement_->openCursor(&st, transaction_.handle(), in_,
+                                                          inBuffer_.empty() ? nullptr : inBuffer_.data(), out_, 0);
+        while (rs->fetchNext(&st, outBuffer_.data()) == Firebird::IStatus::RESULT_OK) {
+            kept.insert(kept.end(), outBuffer_.begin(), outBuffer_.end());
+            ++rows;
+        }
+        rs->close(&st);
+    });
+    return rows;
+}
+
 }  // namespace benchsupport

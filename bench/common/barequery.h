@@ -29,6 +29,9 @@ public:
 
     // Returns the number of rows.
     long fetchAll();
+    // The same, every row's buffer appended to `rows` as the server sent it: what a bare client that
+    // keeps its rows holds.
+    long fetchInto(std::vector<unsigned char>& rows);
 
 private:
     db::Connection& connection_;
