@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/consoleprompts.h"
+#include "pintura.h"
 #include "app/tfprincipal.h"
 #include "browser/pesquisaconsulta.h"
 #include "db/dataset.h"
@@ -76,17 +77,7 @@ private:
     QAbstractItemDelegate* real_;
 };
 
-// Notes that the grid painted.
-class Pintura : public QObject {
-public:
-    bool pintou = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) pintou = true;
-        return false;
-    }
-};
+using benchsupport::Pintura;
 
 // The bare client's fetch of the look-up's statement.
 class Piso {

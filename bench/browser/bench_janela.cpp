@@ -52,6 +52,7 @@
 #include "app/radiogroup.h"
 #include "app/tfprincipal.h"
 #include "barequery.h"
+#include "pintura.h"
 #include "browser/comparacaotexto.h"
 #include "browser/pesquisadocumentos.h"
 #include "browser/pesquisaconsulta.h"
@@ -173,17 +174,7 @@ public:
     int impressos = 0;
 };
 
-// Notes that a widget painted.
-class Pintura : public QObject {
-public:
-    bool pintou = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) pintou = true;
-        return false;
-    }
-};
+using benchsupport::Pintura;
 
 struct Janela {
     QTemporaryDir pasta;

@@ -122,7 +122,7 @@ TEST(PastaDoRegistro, FollowsXdgStateHomeElseTheHomeFolder) {
     const QByteArray antes = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", "/var/tmp/estado");
     EXPECT_EQ(registro::pastaPadrao(), QStringLiteral("/var/tmp/estado/vestrel"));
-    // The base directory specification ignores a relative path.
+    // XDG_STATE_HOME counts only when it is an absolute path; a relative one is ignored.
     qputenv("XDG_STATE_HOME", "relativo");
     EXPECT_EQ(registro::pastaPadrao(), QDir::home().filePath(QStringLiteral(".local/state/vestrel")));
     qunsetenv("XDG_STATE_HOME");
