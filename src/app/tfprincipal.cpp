@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <future>
 #include <optional>
 
 #include "app/avisoconexao.h"
@@ -59,15 +60,6 @@ namespace {
 constexpr QChar kEsc(27);
 constexpr QChar kEnter(13);
 constexpr QChar kBackspace(8);
-
-// A connection refused at start says what was tried and what to check, above the client's own text.
-void conectar(db::Connection& conexao, const TentativaConexao& tentativa) {
-    try {
-        conexao.connect();
-    } catch (const db::Error& e) {
-        throw falhaConexao(tentativa, e);
-    }
-}
 
 }  // namespace
 
@@ -111,6 +103,8 @@ TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
     setObjectName(QStringLiteral("fPrincipal"));
     setAccessibleName(QStringLiteral("Vestrel"));
     setWindowTitle(QStringLiteral("Vestrel"));
+    // The attaches go first: the server answers while the controls are made.
+    iniciarConexoes();
     browser::aplicarEstiloJanela(*this);
 
     criarControles();
@@ -177,13 +171,15 @@ void TfPrincipal::criarListas() {
     frxdbindexados = std::make_unique<printing::FonteRelatorio>(*FDQuery3);
     fRelPadrao->registerDataSource(QStringLiteral("frxdbindexados"), frxdbindexados.get());
 
+    abreIndices_ = std::make_unique<db::AsyncOpener>(*FDQuery1, nullptr);
     abreConcatClientes = std::make_unique<db::AsyncOpener>(*qryConcatClientes, nullptr);
     abreProdutos = std::make_unique<db::AsyncOpener>(*qryProdutos, nullptr);
     abrePesqProd = std::make_unique<db::AsyncOpener>(*qryPesqProd, nullptr);
     abreClientes = std::make_unique<db::AsyncOpener>(*qryClientes, nullptr);
-    for (db::AsyncOpener* a : {&listaDocumentos->abridor(), abreConcatClientes.get(), abreProdutos.get(),
-                               abrePesqProd.get(), abreClientes.get()})
+    for (db::AsyncOpener* a : {&listaDocumentos->abridor(), abreIndices_.get(), abreConcatClientes.get(),
+                               abreProdutos.get(), abrePesqProd.get(), abreClientes.get()})
         a->setReport([this](std::exception_ptr erro) { mostrarFalha(std::move(erro)); });
+    ligarTrabalhadores();
 
     dsNfSaida = std::make_unique<browser::DataSetModel>(*qryNfSaidaGrade);
     DataSource3 = std::make_unique<browser::DataSetModel>(*FDQuery1);
@@ -287,37 +283,61 @@ void TfPrincipal::ligarEventos() {
 
 // Start-up and show.
 
+void TfPrincipal::iniciarConexoes() {
+    try {
+        ini = std::make_unique<db::IniFile>(config_.arquivo);
+        const QString database = ini->readString(kSecaoBanco, QStringLiteral("Database"), QString());
+        const QString usuario = ini->readString(kSecaoBanco, QStringLiteral("User"), QString::fromUtf8(kUsuarioPadrao));
+        const QString senha = ini->readString(kSecaoBanco, QStringLiteral("Password"), QString::fromUtf8(kSenhaPadrao));
+        inicio_.tentativa = TentativaConexao{
+            config_.arquivo, QFileInfo(config_.arquivo).isFile(), config_.procurados, database, usuario, pastaRel_};
+        registrarInicio(inicio_.tentativa);
+
+        parametrosBanco_ = {database, usuario, senha, QString(), tempoConexao_};
+        banco.configure(parametrosBanco_);
+        const db::ConnectionParams parametrosFD{
+            database, usuario, senha, QDir(pastaPrograma_).filePath(QStringLiteral("libfbclient.so")), tempoConexao_};
+        // The list's worker attaches on its own thread, and so do the window's two connections, one after
+        // the other as ever (the second is only tried once the first is in): nothing else touches them
+        // until FormCreate has waited for them.
+        criarTrabalhadores(parametrosBanco_);
+        inicio_.conexoes = std::async(std::launch::async, [this, parametrosFD] {
+            banco.connect();
+            // How the searches compare names, read once per attachment: start-up's search needs it.
+            comparacaoTextos().collationCliente();
+            parametrosFD_ = parametrosFD;
+            FDConnection1.configure(parametrosFD_);
+            FDConnection1.connect();
+        });
+    } catch (...) {
+        inicio_.falha = std::current_exception();
+    }
+}
+
+void TfPrincipal::aguardarConexoes() {
+    if (!inicio_.conexoes.valid()) return;
+    // A server may keep the attach waiting up to the time limit: say what for, while it does. A
+    // database on this machine has answered long before.
+    std::optional<AvisoConexao> aviso;
+    if (inicio_.conexoes.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+        !db::parseConnectionString(inicio_.tentativa.database).isLocal())
+        aviso.emplace(textoConectando(inicio_.tentativa.database));
+    try {
+        inicio_.conexoes.get();
+    } catch (const db::Error& e) {
+        // A connection refused at start says what was tried and what to check, above the client's own
+        // text.
+        throw falhaConexao(inicio_.tentativa, e);
+    }
+}
+
 void TfPrincipal::FormCreate() {
     keyPreview_ =
         new KeyPreview(this, [this](QWidget* receiver, QKeyEvent* event) { return teclaPrevia(receiver, event); });
     // A failure shows one message and skips the rest; whatever was done stays done and the window opens.
     guard(*prompts_, [this] {
-        ini = std::make_unique<db::IniFile>(config_.arquivo);
-        const QString database = ini->readString(kSecaoBanco, QStringLiteral("Database"), QString());
-        const QString usuario = ini->readString(kSecaoBanco, QStringLiteral("User"), QString::fromUtf8(kUsuarioPadrao));
-        const QString senha = ini->readString(kSecaoBanco, QStringLiteral("Password"), QString::fromUtf8(kSenhaPadrao));
-        const TentativaConexao tentativa{
-            config_.arquivo, QFileInfo(config_.arquivo).isFile(), config_.procurados, database, usuario, pastaRel_};
-        registrarInicio(tentativa);
-        {
-            // A server may keep the attach waiting up to the time limit: say what for. A database on
-            // this machine opens at once.
-            std::optional<AvisoConexao> aviso;
-            if (!db::parseConnectionString(database).isLocal()) aviso.emplace(textoConectando(database));
-
-            banco.disconnect();
-            parametrosBanco_ = {database, usuario, senha, QString(), tempoConexao_};
-            banco.configure(parametrosBanco_);
-            // Made first, so the list's worker attaches while the window attaches its own connections.
-            criarTrabalhadores(parametrosBanco_);
-            conectar(banco, tentativa);
-
-            FDConnection1.disconnect();
-            parametrosFD_ = {database, usuario, senha, QDir(pastaPrograma_).filePath(QStringLiteral("libfbclient.so")),
-                             tempoConexao_};
-            FDConnection1.configure(parametrosFD_);
-            conectar(FDConnection1, tentativa);
-        }
+        if (inicio_.falha) std::rethrow_exception(std::exchange(inicio_.falha, nullptr));
+        aguardarConexoes();
 
         RadioGroup2->setItemIndex(
             itemFiltroIndexado(ini->readString(kSecaoConfig, QStringLiteral("filtro_index"), QString())));
@@ -334,19 +354,26 @@ void TfPrincipal::criarTrabalhadores(const db::ConnectionParams& parametros) {
         w->setPatience(esperaListas_);
         w->setUncaught([this](std::exception_ptr erro) { mostrarFalha(std::move(erro)); });
     }
-    for (db::AsyncOpener* a : {&listaDocumentos->abridor(), abreConcatClientes.get(), abreProdutos.get()})
-        a->setWorker(trabalhadorListas.get());
-    for (db::AsyncOpener* a : {abrePesqProd.get(), abreClientes.get()}) a->setWorker(trabalhadorPesquisas.get());
     trabalhadorListas->post([](db::Worker::Context& c) { c.transaction().handle(); }, {});
 }
 
+void TfPrincipal::ligarTrabalhadores() {
+    if (!trabalhadorListas) return;
+    for (db::AsyncOpener* a : {&listaDocumentos->abridor(), abreIndices_.get(), abreConcatClientes.get(),
+                               abreProdutos.get()})
+        a->setWorker(trabalhadorListas.get());
+    for (db::AsyncOpener* a : {abrePesqProd.get(), abreClientes.get()}) a->setWorker(trabalhadorPesquisas.get());
+}
+
 void TfPrincipal::carregarListasIniciais() {
-    FDQuery1->open();
+    // None of them is on screen yet: they load on the list's worker, one after the other, while the
+    // window shows the documents; whoever opens one of them later waits for its rows.
+    abreIndices_->load({});
     // The look-up tabs' worker attaches before the first look-up needs it.
     if (trabalhadorPesquisas) trabalhadorPesquisas->post([](db::Worker::Context& c) { c.transaction().handle(); }, {});
     // A print that needs them waits for them: it reads the client list again on the same worker, after
     // these.
-    qryConcatClientes->reopen({[this] { qryProdutos->reopen({}); }, {}});
+    abreConcatClientes->load({[this] { abreProdutos->load({}); }, {}});
 }
 
 void TfPrincipal::esperarListas() {

@@ -6,10 +6,12 @@
 #include <QVariant>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
 #include "app/localconfig.h"
+#include "app/mensagensinicio.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "db/whendone.h"
@@ -330,8 +332,16 @@ protected:
 
 private:
     void criarListas();
-    // The workers, once the settings give the connection; the lists then open on them.
+    // Reads the connection's settings and starts every attach (both connections and the list's worker)
+    // on threads of their own, so they run while the window makes its controls; a failure waits for
+    // FormCreate to show it.
+    void iniciarConexoes();
+    // Waits for both connections' attaches; throws the start-up failure to show.
+    void aguardarConexoes();
+    // The workers, once the settings give the connection.
     void criarTrabalhadores(const db::ConnectionParams& parametros);
+    // The lists then open on them.
+    void ligarTrabalhadores();
     // The indexing filter's handler, with what runs once the search's rows are in.
     void mudarFiltroIndexado(db::WhenDone depois);
     // The lists start-up opens once the document list is in: the index list, then the report look-ups.
@@ -355,6 +365,8 @@ private:
     template <typename Sender, typename Signal>
     void ligar(Sender* sender, Signal signal, void (TfPrincipal::*handler)());
 
+    // The index list at start-up, on the list's worker; afterwards it is read there too.
+    std::unique_ptr<db::AsyncOpener> abreIndices_;
     std::unique_ptr<SaidaJanela> saidaJanela_;
     printing::SaidaRelatorio* saidaRelatorio_ = nullptr;
     std::unique_ptr<printing::Impressao> impressao_;
@@ -385,6 +397,15 @@ private:
     // documents.
     std::optional<NotaGrade> notaPassagem_;
     NotaGrade notaGrade() const;
+
+    // Start-up's attaches on their way, until FormCreate waits for them. Declared last, so gone first: a
+    // window that never got that far waits for them before anything they touch goes.
+    struct Inicio {
+        TentativaConexao tentativa;
+        std::future<void> conexoes;  // banco (and how its searches compare names), then FDConnection1
+        std::exception_ptr falha;
+    };
+    Inicio inicio_;
 };
 
 }  // namespace app

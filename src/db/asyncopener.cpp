@@ -1,5 +1,7 @@
 #include "db/asyncopener.h"
 
+#include <QScopedValueRollback>
+
 #include <utility>
 
 #include "db/statementcache.h"
@@ -88,8 +90,14 @@ std::shared_ptr<Worker::Job> AsyncOpener::post(const QString& sql, const Params&
         {[this, result] { arrived(result); }, [this](std::exception_ptr error) { failed(std::move(error)); }});
 }
 
+void AsyncOpener::load(WhenDone then) {
+    const QScopedValueRollback<bool> unwaited(waitsBriefly_, false);
+    open(set_, std::move(then), Reading::Fresh);
+}
+
 void AsyncOpener::waitBriefly() {
     if (!pending_) return;
+    if (!waitsBriefly_) return;
     const std::shared_ptr<Worker::Job> job = pending_->job;
     // No patience: the rows come with the event loop even when the worker has them already.
     if (worker_->patience().count() > 0 && worker_->wait(job, worker_->patience())) return;

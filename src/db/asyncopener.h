@@ -47,6 +47,9 @@ public:
     void setReport(std::function<void(std::exception_ptr)> report) { report_ = std::move(report); }
 
     void open(DataSet& set, WhenDone then, Reading how) override;
+    // An opening like reopen's that nobody waits for, not even the worker's patience: for a list that is
+    // not on screen while it loads.
+    void load(WhenDone then);
     void wait(DataSet& set) override;
 
     DataSet& dataSet() const { return set_; }
@@ -88,6 +91,7 @@ private:
     std::function<void(std::exception_ptr)> report_;
     std::optional<Pending> pending_;
     bool waitShown_ = false;
+    bool waitsBriefly_ = true;
     QVariant lastNote_;
     // On the spot: the set's own transaction, its statements kept prepared between openings.
     std::unique_ptr<StatementCache> spot_;

@@ -28,6 +28,13 @@ QHash<QString, ClientLibrary*>& loaded() {
     return *libs;
 }
 
+// Connections attach on several threads at once (the workers', and start-up's two attaches beside the
+// window's thread): the table of loaded libraries changes under this lock only.
+QMutex& loadedGuard() {
+    static QMutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
 ClientLibrary::ClientLibrary(const QString& path) : path_(path) {
@@ -43,28 +50,28 @@ ClientLibrary::ClientLibrary(const QString& path) : path_(path) {
 }
 
 ClientLibrary& ClientLibrary::system() {
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&loadedGuard());
+    return loadedLocked(QString::fromLatin1(kDefaultClient));
+}
+
+ClientLibrary& ClientLibrary::loadedLocked(const QString& path) {
     auto& libs = loaded();
-    auto it = libs.find(QString::fromLatin1(kDefaultClient));
+    auto it = libs.find(path);
     if (it != libs.end()) return **it;
-    auto* lib = new ClientLibrary(QString::fromLatin1(kDefaultClient));  // lives for the process
-    libs.insert(lib->path(), lib);
+    auto* lib = new ClientLibrary(path);  // lives for the process
+    libs.insert(path, lib);
     return *lib;
 }
 
 ClientLibrary& ClientLibrary::preferring(const QString& path) {
     if (path.isEmpty() || !QFileInfo::exists(path)) return system();
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    auto& libs = loaded();
-    auto it = libs.find(canonical);
-    if (it != libs.end()) return **it;
-    auto* lib = new ClientLibrary(canonical);
-    libs.insert(canonical, lib);
-    return *lib;
+    QMutexLocker lock(&loadedGuard());
+    return loadedLocked(canonical);
 }
 
 void ClientLibrary::shutDownAll() {
+    QMutexLocker lock(&loadedGuard());
     for (ClientLibrary* lib : std::as_const(loaded())) {
         Firebird::IStatus* status = lib->master_->getStatus();
         Firebird::CheckStatusWrapper wrapper(status);

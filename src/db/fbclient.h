@@ -38,6 +38,8 @@ public:
 
 private:
     explicit ClientLibrary(const QString& path);
+    // The library at `path`, loaded on first use; the caller holds the table's lock.
+    static ClientLibrary& loadedLocked(const QString& path);
     QString path_;
     Firebird::IMaster* master_ = nullptr;
     Firebird::IUtil* util_ = nullptr;
