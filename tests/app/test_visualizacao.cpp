@@ -34,7 +34,7 @@ protected:
     void visualizar(qint64 id, const char* fim, const std::function<void(report::PreviewWindow&)>& naPrevia) {
         escreverIni(iniPadrao() + "[Config]\r\nZR_MOD_Pedido=Grande\r\n");
         app::TfPrincipal& w = abrir();
-        ASSERT_TRUE(w.qryNfSaidaGrade->locate(QStringList{QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")},
+        ASSERT_TRUE(listaDaGrade(w, "DBGrid1")->locate(QStringList{QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")},
                                               {id, QString::fromLatin1(fim)}));
         bool mostrou = false;
         QTimer::singleShot(0, &w, [&] {
@@ -44,7 +44,7 @@ protected:
             naPrevia(*previa);
             previa->reject();
         });
-        QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(controle<QToolButton>(w, "SpeedButton1"), Qt::LeftButton);
         EXPECT_TRUE(mostrou);
         EXPECT_TRUE(prompts_.messages().isEmpty()) << prompts_.messages().join(u'\n').toStdString();
     }
