@@ -82,9 +82,9 @@ private:
     QAbstractItemDelegate* real_;
 };
 
-using benchsupport::Pintura;
 using benchsupport::controle;
 using benchsupport::listaDaGrade;
+using benchsupport::Pintura;
 
 // The bare client's fetch of the look-up's statement.
 class Piso {
@@ -245,7 +245,8 @@ void BM_PesquisaProdutos(benchmark::State& state) {
     j.pesquisar();
     const double memoria = static_cast<double>(memoriaEmUso() - antes);
     const long linhas = piso.buscar(true);
-    if (listaDaGrade(*j.w, "DBGrid4")->rowCount() != linhas) state.SkipWithError("the window and the floor list different rows");
+    if (listaDaGrade(*j.w, "DBGrid4")->rowCount() != linhas)
+        state.SkipWithError("the window and the floor list different rows");
 
     double janela = 0, chao = 0;
     long pintadas = 0, medidas = 0;

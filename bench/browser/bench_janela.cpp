@@ -459,9 +459,9 @@ const QList<Consulta>& consultasIniciais() {
     static const QList<Consulta> consultas = [] {
         Janela j(true);
         QList<Consulta> c;
-        for (const db::DataSet* d : std::initializer_list<const db::DataSet*>{
-                 listaDaGrade(*j.w, "DBGrid1"), &j.w->listaClientesRelatorio(), &j.w->listaProdutosRelatorio(),
-                 listaDaGrade(*j.w, "DBGrid2")})
+        for (const db::DataSet* d :
+             std::initializer_list<const db::DataSet*>{listaDaGrade(*j.w, "DBGrid1"), &j.w->listaClientesRelatorio(),
+                                                       &j.w->listaProdutosRelatorio(), listaDaGrade(*j.w, "DBGrid2")})
             if (d && d->isOpen()) c.append({d->sql(), valores(d->params()), d->fieldCount()});
         // The document list through its bound on ID_NFVENDA: the one that gives exactly the listed rows.
         browser::FiltrosDocumentos filtros;

@@ -73,19 +73,16 @@ void executar(Prompts& prompts, browser::Marca marca, bool todos,
     }
 }
 
-void marcarAtual(Prompts& prompts, const browser::AlvoMarcacao& alvo, browser::Marca marca,
-                 browser::Origem origem) {
-    executar(prompts, marca, false, [&](db::WhenDone depois) {
-        return browser::marcarAtual(alvo, marca, origem, std::move(depois));
-    });
+void marcarAtual(Prompts& prompts, const browser::AlvoMarcacao& alvo, browser::Marca marca, browser::Origem origem) {
+    executar(prompts, marca, false,
+             [&](db::WhenDone depois) { return browser::marcarAtual(alvo, marca, origem, std::move(depois)); });
 }
 
 void marcarTodos(Prompts& prompts, const browser::AlvoMarcacao& alvo, QTableView& grade, browser::Marca marca,
                  browser::Origem origem) {
     const browser::PinturaSuspensa suspensa(grade);
-    executar(prompts, marca, true, [&](db::WhenDone depois) {
-        return browser::marcarTodos(alvo, marca, origem, std::move(depois));
-    });
+    executar(prompts, marca, true,
+             [&](db::WhenDone depois) { return browser::marcarTodos(alvo, marca, origem, std::move(depois)); });
 }
 
 }  // namespace

@@ -36,8 +36,10 @@ TEST_P(BarraPorAba, EnablesOrDisablesTheTopBar) {
     ASSERT_NE(controle<QFrame>(w, "p1")->isEnabled(), GetParam().barraAtiva);
     mostrarAba(controle<QTabWidget>(w, "PageControl1")->widget(GetParam().aba));
     EXPECT_EQ(controle<QFrame>(w, "p1")->isEnabled(), GetParam().barraAtiva);
-    for (QWidget* c :
-         std::initializer_list<QWidget*>{controle<QLineEdit>(w, "edtpesquisa"), controle<QToolButton>(w, "SpeedButton3"), controle<QToolButton>(w, "SpeedButton2"), controle<QCheckBox>(w, "CheckBox2"), controle<app::RadioGroup>(w, "rgtipo")})
+    for (QWidget* c : std::initializer_list<QWidget*>{
+             controle<QLineEdit>(w, "edtpesquisa"), controle<QToolButton>(w, "SpeedButton3"),
+             controle<QToolButton>(w, "SpeedButton2"), controle<QCheckBox>(w, "CheckBox2"),
+             controle<app::RadioGroup>(w, "rgtipo")})
         EXPECT_EQ(c->isEnabled(), GetParam().barraAtiva) << c->objectName().toStdString();
 }
 
@@ -94,7 +96,8 @@ TEST_F(Filtros, FiltroIndexadoSavesSearchesAndShowsSelecaoOnlyAtTodos) {
 
 TEST_F(Filtros, ARowChosenInTheGridBecomesTheCurrentDocument) {
     app::TfPrincipal& w = janela();
-    const QRect celula = controle<QTableView>(w, "DBGrid1")->visualRect(controle<QTableView>(w, "DBGrid1")->model()->index(3, 1));
+    const QRect celula =
+        controle<QTableView>(w, "DBGrid1")->visualRect(controle<QTableView>(w, "DBGrid1")->model()->index(3, 1));
     QTest::mouseClick(controle<QTableView>(w, "DBGrid1")->viewport(), Qt::LeftButton, {}, celula.center());
     EXPECT_EQ(listaDaGrade(w, "DBGrid1")->currentRow(), 3);
     EXPECT_EQ(listaDaGrade(w, "DBGrid1")->asInteger(QStringLiteral("ID_NFVENDA")), idsListados().at(3));

@@ -41,7 +41,7 @@ void disparar(QTimer* timer) {
 // the pending pauses end.
 struct CasoDigitacao {
     const char* nome;
-    const char* aba;  // the tab shown first, by its object name
+    const char* aba;     // the tab shown first, by its object name
     const char* passos;  // UTF-8
     const char* textoProduto;
     const char* textoCliente;
@@ -84,7 +84,8 @@ TEST_P(Digitacao, ChangesTheTextsAndRunsOneLookUpPerPause) {
     EXPECT_FALSE(listaDaGrade(w, "DBGrid4")->isOpen());
     EXPECT_FALSE(listaDaGrade(w, "DBGrid5")->isOpen());
     mostrarAba(controle<QWidget>(w, c.aba));
-    if (std::string_view(c.aba) == "TabSheet1") QTest::mouseClick(controle<QLineEdit>(w, "edtpesquisa"), Qt::LeftButton);
+    if (std::string_view(c.aba) == "TabSheet1")
+        QTest::mouseClick(controle<QLineEdit>(w, "edtpesquisa"), Qt::LeftButton);
 
     for (const QChar p : QString::fromUtf8(c.passos)) {
         if (p == QLatin1Char('{')) {
@@ -103,8 +104,11 @@ TEST_P(Digitacao, ChangesTheTextsAndRunsOneLookUpPerPause) {
             EXPECT_EQ(listaDaGrade(w, "DBGrid4")->openCount(), consultas);
         } else {
             QWidget* aba = controle<QTabWidget>(w, "PageControl1")->currentWidget();
-            QTimer* pausa = aba == controle<QWidget>(w, "TabSheet3") ? controle<QTimer>(w, "TimerPesquisa") : aba == controle<QWidget>(w, "TabSheet4") ? controle<QTimer>(w, "TimerCliente") : nullptr;
-            db::DataSet* lista = aba == controle<QWidget>(w, "TabSheet3") ? listaDaGrade(w, "DBGrid4") : listaDaGrade(w, "DBGrid5");
+            QTimer* pausa = aba == controle<QWidget>(w, "TabSheet3")   ? controle<QTimer>(w, "TimerPesquisa")
+                            : aba == controle<QWidget>(w, "TabSheet4") ? controle<QTimer>(w, "TimerCliente")
+                                                                       : nullptr;
+            db::DataSet* lista =
+                aba == controle<QWidget>(w, "TabSheet3") ? listaDaGrade(w, "DBGrid4") : listaDaGrade(w, "DBGrid5");
             // Started long before, so the key must start it afresh.
             if (pausa) pausa->start(60000);
             const quint64 consultas = lista->openCount();
@@ -114,8 +118,10 @@ TEST_P(Digitacao, ChangesTheTextsAndRunsOneLookUpPerPause) {
             EXPECT_EQ(pausa->interval(), 1000);
             EXPECT_GT(pausa->remainingTime(), 900);
             EXPECT_EQ(lista->openCount(), consultas) << "a key looked up at once";
-            const QString& texto = aba == controle<QWidget>(w, "TabSheet3") ? w.textoPesquisaProdutos() : w.textoPesquisaClientes();
-            QLineEdit* caixa = aba == controle<QWidget>(w, "TabSheet3") ? controle<QLineEdit>(w, "edtpesquisaproduto") : controle<QLineEdit>(w, "edtpesquisaCliente");
+            const QString& texto =
+                aba == controle<QWidget>(w, "TabSheet3") ? w.textoPesquisaProdutos() : w.textoPesquisaClientes();
+            QLineEdit* caixa = aba == controle<QWidget>(w, "TabSheet3") ? controle<QLineEdit>(w, "edtpesquisaproduto")
+                                                                        : controle<QLineEdit>(w, "edtpesquisaCliente");
             EXPECT_EQ(s(caixa->text()), "Pesquisa: " + s(texto));
         }
     }
@@ -132,9 +138,10 @@ TEST_P(Digitacao, ChangesTheTextsAndRunsOneLookUpPerPause) {
         const char* pesq;
         const QString& texto;
         QLineEdit* caixa;
-    } listas[] = {
-        {listaDaGrade(w, "DBGrid4"), c.consultasProduto, c.pesqProduto, w.textoPesquisaProdutos(), controle<QLineEdit>(w, "edtpesquisaproduto")},
-        {listaDaGrade(w, "DBGrid5"), c.consultasCliente, c.pesqCliente, w.textoPesquisaClientes(), controle<QLineEdit>(w, "edtpesquisaCliente")}};
+    } listas[] = {{listaDaGrade(w, "DBGrid4"), c.consultasProduto, c.pesqProduto, w.textoPesquisaProdutos(),
+                   controle<QLineEdit>(w, "edtpesquisaproduto")},
+                  {listaDaGrade(w, "DBGrid5"), c.consultasCliente, c.pesqCliente, w.textoPesquisaClientes(),
+                   controle<QLineEdit>(w, "edtpesquisaCliente")}};
     for (const auto& l : listas) {
         EXPECT_EQ(l.lista->openCount(), static_cast<quint64>(l.consultas)) << l.lista->objectName().toStdString();
         if (l.consultas == 0) {

@@ -85,13 +85,11 @@ TEST_P(Atalho, ClicksItsButtonFromTheSearchBoxAndTheGridAndTypesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Janela, Atalho,
-    testing::Values(
-        CasoAtalho{"Visualizar", "SpeedButton1", QKeySequence(Qt::Key_F6), "Visualizar (F6)"},
-        CasoAtalho{"Imprimir", "SpeedButton2", QKeySequence(Qt::CTRL | Qt::Key_P),
-                   "Imprimir (Ctrl+P)"},
-        CasoAtalho{"Marcar", "SpeedButton12", QKeySequence(Qt::Key_F7), "Marcar (F7)"},
-        CasoAtalho{"Desmarcar", "SpeedButton11", QKeySequence(Qt::Key_F8), "Desmarcar (F8)"},
-        CasoAtalho{"Indexar", "SpeedButton5", QKeySequence(Qt::Key_F9), "Indexar (F9)"}),
+    testing::Values(CasoAtalho{"Visualizar", "SpeedButton1", QKeySequence(Qt::Key_F6), "Visualizar (F6)"},
+                    CasoAtalho{"Imprimir", "SpeedButton2", QKeySequence(Qt::CTRL | Qt::Key_P), "Imprimir (Ctrl+P)"},
+                    CasoAtalho{"Marcar", "SpeedButton12", QKeySequence(Qt::Key_F7), "Marcar (F7)"},
+                    CasoAtalho{"Desmarcar", "SpeedButton11", QKeySequence(Qt::Key_F8), "Desmarcar (F8)"},
+                    CasoAtalho{"Indexar", "SpeedButton5", QKeySequence(Qt::Key_F9), "Indexar (F9)"}),
     [](const testing::TestParamInfo<CasoAtalho>& c) { return std::string(c.param.nome); });
 
 TEST_F(Atalhos, TheKeysDoTheirCommands) {

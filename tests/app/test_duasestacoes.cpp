@@ -106,7 +106,8 @@ TEST_P(DuasEstacoes, EachNewDocumentIsPrintedOnce) {
     for (int i = 0; i < 2; ++i) {
         estacoes_.push_back(std::make_unique<Estacao>(database_, trabalhos_));
         app::TfPrincipal& w = *estacoes_.back()->janela;
-        ASSERT_TRUE(controle<QCheckBox>(w, "CheckBox2")->isChecked()) << estacoes_.back()->prompts.messages().join(u'\n').toStdString();
+        ASSERT_TRUE(controle<QCheckBox>(w, "CheckBox2")->isChecked())
+            << estacoes_.back()->prompts.messages().join(u'\n').toStdString();
         controle<QTimer>(w, "Timer1")->setInterval(10);
     }
 

@@ -113,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(Grades, Indicador,
                                                        f.mostrarAba(controle<QWidget>(f.janela(), "TabSheet2"));
                                                    }},
                                          CasoGrade{"ItensIndexados", "DBGrid3",
-                                                   [](Grades& f) { f.mostrarAba(controle<QWidget>(f.janela(), "tabitens")); }},
+                                                   [](Grades& f) {
+                                                       f.mostrarAba(controle<QWidget>(f.janela(), "tabitens"));
+                                                   }},
                                          CasoGrade{"Produtos", "DBGrid4",
                                                    [](Grades& f) { f.pesquisarProduto(QStringLiteral("cab")); }},
                                          CasoGrade{"Clientes", "DBGrid5",
@@ -177,8 +179,10 @@ TEST_F(Grades, TheEmptyLookUpTabsSayWhatToType) {
         QWidget* aba;
         QTableView* grade;
         const char* partes;
-    } abas[] = {{controle<QWidget>(w, "TabSheet3"), controle<QTableView>(w, "DBGrid4"), "parte do nome, do grupo, do complemento, do código de barras"},
-                {controle<QWidget>(w, "TabSheet4"), controle<QTableView>(w, "DBGrid5"), "parte do nome, do endereço, do bairro, do telefone, do CPF, do CNPJ"}};
+    } abas[] = {{controle<QWidget>(w, "TabSheet3"), controle<QTableView>(w, "DBGrid4"),
+                 "parte do nome, do grupo, do complemento, do código de barras"},
+                {controle<QWidget>(w, "TabSheet4"), controle<QTableView>(w, "DBGrid5"),
+                 "parte do nome, do endereço, do bairro, do telefone, do CPF, do CNPJ"}};
     for (const auto& a : abas) {
         mostrarAba(a.aba);
         auto* g = qobject_cast<browser::GradePesquisa*>(a.grade);

@@ -74,9 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   EXPECT_EQ(f.ids(), QList<qint64>{128});
                               }},
                     CasoGrupo{"TipoPesquisaReturnsTheFocus", "RadioGroup1", 1,
-                              [](GruposRadio&, app::TfPrincipal& w) { EXPECT_EQ(w.focusWidget(), controle<QLineEdit>(w, "edtpesquisa")); }},
+                              [](GruposRadio&, app::TfPrincipal& w) {
+                                  EXPECT_EQ(w.focusWidget(), controle<QLineEdit>(w, "edtpesquisa"));
+                              }},
                     CasoGrupo{"TipoDocumentoReturnsTheFocus", "rgtipo", 2,
-                              [](GruposRadio&, app::TfPrincipal& w) { EXPECT_EQ(w.focusWidget(), controle<QLineEdit>(w, "edtpesquisa")); }},
+                              [](GruposRadio&, app::TfPrincipal& w) {
+                                  EXPECT_EQ(w.focusWidget(), controle<QLineEdit>(w, "edtpesquisa"));
+                              }},
                     CasoGrupo{"FiltroIndexadoSavesSearchesAndHidesSelecao", "RadioGroup2", 1,
                               [](GruposRadio& f, app::TfPrincipal& w) {
                                   EXPECT_EQ(f.filtroSalvo(), QStringLiteral("1"));
@@ -90,7 +94,8 @@ TEST_F(GruposRadio, AClickRunsTheHandlerOnceAndTheProgramsOwnSettingNever) {
     const quint64 aberturas = listaDaGrade(w, "DBGrid1")->openCount();
     QTest::mouseClick(controle<app::RadioGroup>(w, "RadioGroup2")->button(1), Qt::LeftButton);
     EXPECT_EQ(listaDaGrade(w, "DBGrid1")->openCount(), aberturas + 1);
-    QTest::mouseClick(controle<app::RadioGroup>(w, "RadioGroup2")->button(1), Qt::LeftButton);  // already selected: no change
+    QTest::mouseClick(controle<app::RadioGroup>(w, "RadioGroup2")->button(1),
+                      Qt::LeftButton);  // already selected: no change
     EXPECT_EQ(listaDaGrade(w, "DBGrid1")->openCount(), aberturas + 1);
 
     controle<app::RadioGroup>(w, "rgData")->setItemIndex(1);

@@ -67,8 +67,8 @@ protected:
         abrir();
     }
     void selecionar(qint64 id, const char* fim) {
-        ASSERT_TRUE(listaDaGrade(janela(), "DBGrid1")->locate({QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")},
-                                                     {id, QString::fromLatin1(fim)}))
+        ASSERT_TRUE(listaDaGrade(janela(), "DBGrid1")
+                        ->locate({QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")}, {id, QString::fromLatin1(fim)}))
             << id << fim;
     }
     QList<Trabalho> esperarTrabalhos(int quantos) {

@@ -260,10 +260,12 @@ TEST_P(LinhaDoOperador, StaysCurrentWithTheGridWhereItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reaberturas, LinhaDoOperador,
-                         testing::Values(CasoReabertura{"after_a_pass", [](app::TfPrincipal& w) { passagemCompleta(w); }},
+                         testing::Values(CasoReabertura{"after_a_pass",
+                                                        [](app::TfPrincipal& w) { passagemCompleta(w); }},
                                          CasoReabertura{"after_the_status_write_of_imprimir",
                                                         [](app::TfPrincipal& w) {
-                                                            QTest::mouseClick(controle<QToolButton>(w, "SpeedButton2"), Qt::LeftButton);
+                                                            QTest::mouseClick(controle<QToolButton>(w, "SpeedButton2"),
+                                                                              Qt::LeftButton);
                                                         }}),
                          [](const testing::TestParamInfo<CasoReabertura>& c) { return std::string(c.param.nome); });
 
@@ -287,7 +289,9 @@ TEST_P(DesmarcarNaPassagem, StopsThePassAfterTheDocumentBeingPrinted) {
     controle<QTimer>(janela(), "Timer1")->stop();
     saida.aoImprimir = [this] {
         if (saida.registros.size() != 1) return;
-        const auto desmarcar = [this] { QTest::mouseClick(controle<QCheckBox>(janela(), "CheckBox2"), Qt::LeftButton); };
+        const auto desmarcar = [this] {
+            QTest::mouseClick(controle<QCheckBox>(janela(), "CheckBox2"), Qt::LeftButton);
+        };
         if (GetParam().enquantoImprime) {
             desmarcar();
         } else {

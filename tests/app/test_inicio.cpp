@@ -59,7 +59,8 @@ TEST_F(Inicio, ANormalStartListsTheHundredNewestDocumentsAndWaitsForTheOperator)
     EXPECT_FALSE(controle<QCheckBox>(w, "CheckBox2")->isChecked());
     EXPECT_FALSE(controle<QCheckBox>(w, "CheckBox1")->isChecked());
     EXPECT_FALSE(w.impressao().imprimir);
-    for (QTimer* t : {controle<QTimer>(w, "Timer1"), controle<QTimer>(w, "TimerPesquisa"), controle<QTimer>(w, "TimerCliente")})
+    for (QTimer* t :
+         {controle<QTimer>(w, "Timer1"), controle<QTimer>(w, "TimerPesquisa"), controle<QTimer>(w, "TimerCliente")})
         EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
     EXPECT_EQ(controle<QTimer>(w, "Timer1")->interval(), 5000);
     EXPECT_EQ(controle<QTimer>(w, "TimerPesquisa")->interval(), 1000);
@@ -92,9 +93,9 @@ TEST_F(Inicio, WithoutASettingsFileTheConnectionErrorIsShownOnceAndTheListsStayE
     EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível conectar ao banco de dados. ")))
         << texto.toStdString();
     EXPECT_TRUE(texto.endsWith(QStringLiteral("\n") + esperado)) << texto.toStdString();
-    for (const db::DataSet* lista : std::initializer_list<const db::DataSet*>{
-             listaDaGrade(w, "DBGrid1"), &w.listaClientesRelatorio(), &w.listaProdutosRelatorio(),
-             listaDaGrade(w, "DBGrid2")})
+    for (const db::DataSet* lista :
+         std::initializer_list<const db::DataSet*>{listaDaGrade(w, "DBGrid1"), &w.listaClientesRelatorio(),
+                                                   &w.listaProdutosRelatorio(), listaDaGrade(w, "DBGrid2")})
         EXPECT_FALSE(lista->isOpen()) << lista->objectName().toStdString();
     EXPECT_EQ(controle<QTableView>(w, "DBGrid1")->model()->rowCount(), 0);
     // The start stopped at the main connection: the second one never got its settings.
@@ -121,9 +122,9 @@ TEST_F(Inicio, AFilterThatIsNoNumberStopsTheStartAfterTheConnections) {
     EXPECT_EQ(prompts_.messages(), QStringList{QStringLiteral("'abc' is not a valid integer value")});
     EXPECT_TRUE(w.conexaoBanco().isConnected());
     EXPECT_TRUE(w.conexaoFD().isConnected());
-    for (const db::DataSet* lista : std::initializer_list<const db::DataSet*>{
-             listaDaGrade(w, "DBGrid1"), &w.listaClientesRelatorio(), &w.listaProdutosRelatorio(),
-             listaDaGrade(w, "DBGrid2")})
+    for (const db::DataSet* lista :
+         std::initializer_list<const db::DataSet*>{listaDaGrade(w, "DBGrid1"), &w.listaClientesRelatorio(),
+                                                   &w.listaProdutosRelatorio(), listaDaGrade(w, "DBGrid2")})
         EXPECT_FALSE(lista->isOpen()) << lista->objectName().toStdString();
     // Nothing was written back.
     EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("filtro_index")), QStringLiteral("abc"));
@@ -198,7 +199,8 @@ TEST_P(FiltroSalvo, SelectsItsItemWritesItBackAndSearches) {
 
     EXPECT_TRUE(prompts_.entries().isEmpty());
     EXPECT_EQ(controle<app::RadioGroup>(w, "RadioGroup2")->itemIndex(), c.item);
-    for (int i = 0; i < controle<app::RadioGroup>(w, "RadioGroup2")->count(); ++i) EXPECT_EQ(controle<app::RadioGroup>(w, "RadioGroup2")->button(i)->isChecked(), i == c.item);
+    for (int i = 0; i < controle<app::RadioGroup>(w, "RadioGroup2")->count(); ++i)
+        EXPECT_EQ(controle<app::RadioGroup>(w, "RadioGroup2")->button(i)->isChecked(), i == c.item);
     EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("filtro_index")), QString::fromLatin1(c.gravado));
     EXPECT_EQ(controle<QGroupBox>(w, "GroupBox1")->isHidden(), c.item != 0);
     const QList<qint64> ids = idsListados();

@@ -59,12 +59,14 @@ protected:
     }
 
     QColor fundo(const QImage& imagem, int linha, int coluna) {
-        const QRect r = controle<QTableView>(janela(), "DBGrid1")->visualRect(modeloDaGrade(janela(), "DBGrid1")->index(linha, coluna));
+        const QRect r = controle<QTableView>(janela(), "DBGrid1")
+                            ->visualRect(modeloDaGrade(janela(), "DBGrid1")->index(linha, coluna));
         return imagem.pixelColor(r.right() - 3, r.top() + 2);
     }
 
     bool temPixel(const QImage& imagem, int linha, int coluna, const QColor& cor) {
-        const QRect r = controle<QTableView>(janela(), "DBGrid1")->visualRect(modeloDaGrade(janela(), "DBGrid1")->index(linha, coluna));
+        const QRect r = controle<QTableView>(janela(), "DBGrid1")
+                            ->visualRect(modeloDaGrade(janela(), "DBGrid1")->index(linha, coluna));
         for (int y = r.top(); y < r.bottom(); ++y)
             for (int x = r.left(); x < r.right(); ++x)
                 if (imagem.pixelColor(x, y) == cor) return true;
@@ -101,7 +103,8 @@ TEST_F(Marcacao, TheButtonsRefuseAnOrderWithAWarningAndTheMenuWalksFromIt) {
     app::TfPrincipal& w = janela();
     ASSERT_FALSE(controle<QGroupBox>(w, "GroupBox1")->isHidden());
     const QList<qint64> antes = marcados();
-    for (QToolButton* botao : {controle<QToolButton>(w, "SpeedButton12"), controle<QToolButton>(w, "SpeedButton11"), controle<QToolButton>(w, "SpeedButton9"), controle<QToolButton>(w, "SpeedButton10")}) {
+    for (QToolButton* botao : {controle<QToolButton>(w, "SpeedButton12"), controle<QToolButton>(w, "SpeedButton11"),
+                               controle<QToolButton>(w, "SpeedButton9"), controle<QToolButton>(w, "SpeedButton10")}) {
         irPara(118, "OR");
         prompts_.clear();
         QTest::mouseClick(botao, Qt::LeftButton);
@@ -164,17 +167,25 @@ TEST_F(Marcacao, TheRightButtonAndTheMenuKeyOpenThePopUp) {
                             controle<QTableView>(w, "DBGrid1")->viewport()->mapToGlobal(celula.center()));
     QApplication::sendEvent(controle<QTableView>(w, "DBGrid1")->viewport(), &mouse);
     ASSERT_TRUE(controle<QMenu>(w, "PopupMenu1")->isVisible());
-    EXPECT_LE((controle<QMenu>(w, "PopupMenu1")->pos() - controle<QTableView>(w, "DBGrid1")->viewport()->mapToGlobal(celula.center())).manhattanLength(), 2);
+    EXPECT_LE((controle<QMenu>(w, "PopupMenu1")->pos() -
+               controle<QTableView>(w, "DBGrid1")->viewport()->mapToGlobal(celula.center()))
+                  .manhattanLength(),
+              2);
     controle<QMenu>(w, "PopupMenu1")->hide();
 
     // The menu key: the platform sends the focused grid a context menu event at its current cell.
     controle<QTableView>(w, "DBGrid1")->setFocus();
     controle<QTableView>(w, "DBGrid1")->setCurrentIndex(modeloDaGrade(w, "DBGrid1")->index(5, 1));
-    const QPoint atual = controle<QTableView>(w, "DBGrid1")->visualRect(controle<QTableView>(w, "DBGrid1")->currentIndex()).center();
-    QContextMenuEvent tecla(QContextMenuEvent::Keyboard, atual, controle<QTableView>(w, "DBGrid1")->viewport()->mapToGlobal(atual));
+    const QPoint atual =
+        controle<QTableView>(w, "DBGrid1")->visualRect(controle<QTableView>(w, "DBGrid1")->currentIndex()).center();
+    QContextMenuEvent tecla(QContextMenuEvent::Keyboard, atual,
+                            controle<QTableView>(w, "DBGrid1")->viewport()->mapToGlobal(atual));
     QApplication::sendEvent(controle<QTableView>(w, "DBGrid1"), &tecla);
     ASSERT_TRUE(controle<QMenu>(w, "PopupMenu1")->isVisible());
-    EXPECT_LE((controle<QMenu>(w, "PopupMenu1")->pos() - controle<QTableView>(w, "DBGrid1")->viewport()->mapToGlobal(atual)).manhattanLength(), 2);
+    EXPECT_LE(
+        (controle<QMenu>(w, "PopupMenu1")->pos() - controle<QTableView>(w, "DBGrid1")->viewport()->mapToGlobal(atual))
+            .manhattanLength(),
+        2);
     controle<QMenu>(w, "PopupMenu1")->hide();
 }
 

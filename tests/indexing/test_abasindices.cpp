@@ -296,7 +296,8 @@ TEST_F(AbasIndices, ImprimirPreparesTheIndexAnewInTheDocumentsReportObject) {
     EXPECT_EQ(w.relatorioPadrao().documentName(), QStringLiteral("Índice 3"));
     EXPECT_EQ(w.relatorioPadrao().fileName(),
               QDir(QStringLiteral(VESTREL_REL_DIR)).filePath(QStringLiteral("frelindexgeral.fr3")));
-    EXPECT_TRUE(w.relatorioPadrao().messages().isEmpty()) << w.relatorioPadrao().messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(w.relatorioPadrao().messages().isEmpty())
+        << w.relatorioPadrao().messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(w.itensIndiceImpresso().rowCount(), 2);
     const QList<QMap<QString, QString>> linhas = linhasImpressas(saida.paginas);
     ASSERT_EQ(linhas.size(), 2);
