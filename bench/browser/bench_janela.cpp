@@ -410,6 +410,7 @@ void BM_DigitacaoPiso(benchmark::State& state) {
         });
     db::Connection conexao;
     conexao.configure(j.w->parametrosBanco());
+    conexao.connect();
     db::Transaction leitura(conexao, db::Transaction::Kind::ReadOnly);
     benchsupport::BareQuery piso(conexao, leitura, c.sql, {{QStringLiteral("PESQ"), c.pesq}});
     long linhas = 0;
