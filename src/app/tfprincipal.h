@@ -137,6 +137,7 @@ public:
 
     // What no control shows, for the tests and benchmarks that must see it. Everything on screen is found
     // by its object name, and each grid's list through the grid's model.
+
     // Whether each connection is configured and attached: the status bar tells only the main one.
     const db::Connection& conexaoBanco() const { return banco; }
     const db::Connection& conexaoFD() const { return FDConnection1; }
