@@ -3,7 +3,8 @@
 //   Window - from the end of the type-ahead pause to the first paint of the visible rows, in the main
 //            window on the offscreen platform;
 //   Floor  - the same statement with the same pattern, its rows fetched through a bare OO API loop on
-//            the window's own attachment and transaction (prepared once, one buffer, rows dropped).
+//            an attachment of its own, made as the window makes its main one, in a read-only
+//            transaction like the window's (prepared once, one buffer, rows dropped).
 // Each iteration runs both, the order alternating, so they share the server's caches and the machine's
 // load; the counters give both times per iteration and their ratio. Also counted: the cells painted
 // and the size hints asked for in that first paint (painting works on the visible rows only), and the
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -32,9 +34,12 @@
 #include "pintura.h"
 #include "app/tfprincipal.h"
 #include "browser/pesquisaconsulta.h"
+#include "controles.h"
+#include "db/connection.h"
 #include "db/dataset.h"
 #include "db/fbclient.h"
 #include "db/namedparams.h"
+#include "db/transaction.h"
 
 namespace {
 
@@ -77,12 +82,16 @@ private:
     QAbstractItemDelegate* real_;
 };
 
+using benchsupport::controle;
+using benchsupport::listaDaGrade;
 using benchsupport::Pintura;
 
 // The bare client's fetch of the look-up's statement.
 class Piso {
 public:
-    explicit Piso(app::TfPrincipal& w) : w_(w) {
+    explicit Piso(app::TfPrincipal& w) : w_(w), tr_(conexao_, db::Transaction::Kind::ReadOnly) {
+        conexao_.configure(w_.parametrosBanco());
+        conexao_.connect();
         // The statement the window runs: each column under its character set's comparison.
         const QString tabela = browser::tabelaPesquisada(browser::Lista::Produtos);
         const browser::ConsultaPesquisa c = browser::montarConsultaPesquisa(
@@ -90,9 +99,9 @@ public:
             [&](const QString& coluna) { return w_.comparacaoTextos().coluna(tabela, coluna); });
         const QByteArray texto = db::parseNamedParameters(c.sql).sql.toUtf8();
         const QByteArray pesq = c.pesq.toUtf8();
-        w_.banco.client().call([&](Firebird::ThrowStatusWrapper& st) {
+        conexao_.client().call([&](Firebird::ThrowStatusWrapper& st) {
             stmt_ =
-                w_.banco.attachment()->prepare(&st, w_.tr.handle(), static_cast<unsigned>(texto.size()),
+                conexao_.attachment()->prepare(&st, tr_.handle(), static_cast<unsigned>(texto.size()),
                                                texto.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
             out_ = stmt_->getOutputMetadata(&st);
             saida_.resize(out_->getMessageLength(&st));
@@ -122,7 +131,7 @@ public:
     }
 
     ~Piso() {
-        w_.banco.client().call([&](Firebird::ThrowStatusWrapper& st) {
+        conexao_.client().call([&](Firebird::ThrowStatusWrapper& st) {
             in_->release();
             out_->release();
             stmt_->free(&st);
@@ -133,8 +142,8 @@ public:
     // its length word, CHAR without its padding, NULL as nothing).
     long buscar(bool medir) {
         long linhas = 0;
-        w_.banco.client().call([&](Firebird::ThrowStatusWrapper& st) {
-            Firebird::IResultSet* rs = stmt_->openCursor(&st, w_.tr.handle(), in_, entrada_.data(), out_, 0);
+        conexao_.client().call([&](Firebird::ThrowStatusWrapper& st) {
+            Firebird::IResultSet* rs = stmt_->openCursor(&st, tr_.handle(), in_, entrada_.data(), out_, 0);
             while (rs->fetchNext(&st, saida_.data()) == Firebird::IStatus::RESULT_OK) {
                 ++linhas;
                 if (medir) brutos += tamanhoValores();
@@ -174,6 +183,8 @@ private:
     }
 
     app::TfPrincipal& w_;
+    db::Connection conexao_;
+    db::Transaction tr_;
     Firebird::IStatement* stmt_ = nullptr;
     Firebird::IMessageMetadata* in_ = nullptr;
     Firebird::IMessageMetadata* out_ = nullptr;
@@ -200,9 +211,13 @@ struct Janela {
         o.pastaRel = QStringLiteral(VESTREL_REL_DIR);
         w = std::make_unique<app::TfPrincipal>(o);
         w->show();
-        w->PageControl1->setCurrentWidget(w->TabSheet3);
+        controle<QTabWidget>(*w, "PageControl1")->setCurrentWidget(controle<QWidget>(*w, "TabSheet3"));
         for (int i = 0; i < 20; ++i) QApplication::processEvents();
-        QTableView* g = w->DBGrid4;
+        QTableView* g = controle<QTableView>(*w, "DBGrid4");
+        // The text, typed once on the tab as the operator types it; every look-up below searches it.
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_I, Qt::NoModifier, kTexto);
+        QApplication::sendEvent(g, &tecla);
+        controle<QTimer>(*w, "TimerPesquisa")->stop();
         contador = new DelegadoContador(g->itemDelegate(), g);
         g->setItemDelegate(contador);
         g->viewport()->installEventFilter(&pintura);
@@ -210,14 +225,13 @@ struct Janela {
 
     // The look-up as the pause's end runs it, up to the grid's first paint of the new list.
     qint64 pesquisar() {
-        w->FTextoPesquisa = kTexto;
-        w->TimerPesquisa->start();
+        controle<QTimer>(*w, "TimerPesquisa")->start();
         pintura.pintou = false;
         contador->pinturas = contador->medidas = 0;
         QElapsedTimer t;
         t.start();
-        QTimerEvent fim(w->TimerPesquisa->timerId());
-        QApplication::sendEvent(w->TimerPesquisa, &fim);
+        QTimerEvent fim(controle<QTimer>(*w, "TimerPesquisa")->timerId());
+        QApplication::sendEvent(controle<QTimer>(*w, "TimerPesquisa"), &fim);
         while (!pintura.pintou) QApplication::processEvents();
         return t.nsecsElapsed();
     }
@@ -231,7 +245,8 @@ void BM_PesquisaProdutos(benchmark::State& state) {
     j.pesquisar();
     const double memoria = static_cast<double>(memoriaEmUso() - antes);
     const long linhas = piso.buscar(true);
-    if (j.w->qryPesqProd->rowCount() != linhas) state.SkipWithError("the window and the floor list different rows");
+    if (listaDaGrade(*j.w, "DBGrid4")->rowCount() != linhas)
+        state.SkipWithError("the window and the floor list different rows");
 
     double janela = 0, chao = 0;
     long pintadas = 0, medidas = 0;

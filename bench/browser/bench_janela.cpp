@@ -9,7 +9,7 @@
 //   typeahead/* - "cabo" typed on "Produtos", its pause ended, "s" typed while that look-up runs, then
 //                 the pause of "cabos" ended: the time from that end to the grid's first paint of the
 //                 rows of "cabos" (counter max_wait_ms: the loop's longest gap from the first key to then),
-//                 beside the bare query of "cabos" on the window's own attachment.
+//                 beside the bare query of "cabos" on an attachment made as the window makes its own.
 //   window/*    - from nothing to the window on screen with its document list painted, beside a bare Qt
 //                 window that attaches and fetches the same 100 rows through the same statement (the
 //                 id bound included) and shows a grid of that size.
@@ -52,6 +52,7 @@
 #include "app/radiogroup.h"
 #include "app/tfprincipal.h"
 #include "barequery.h"
+#include "controles.h"
 #include "pintura.h"
 #include "browser/comparacaotexto.h"
 #include "browser/pesquisadocumentos.h"
@@ -67,6 +68,9 @@
 #include "smoke.h"
 
 namespace {
+
+using benchsupport::controle;
+using benchsupport::listaDaGrade;
 
 QString bancoOriginal() {
     const char* p = std::getenv("VESTREL_BENCH_DB");
@@ -218,7 +222,7 @@ struct Janela {
     }
 
     void aba(QWidget* qual) {
-        w->PageControl1->setCurrentWidget(qual);
+        controle<QTabWidget>(*w, "PageControl1")->setCurrentWidget(qual);
         QApplication::processEvents();
     }
 
@@ -240,9 +244,9 @@ struct Janela {
 
     // The end of the look-up's pause, as its timer delivers it.
     void fimDaPausa() {
-        if (!w->TimerPesquisa->isActive()) return;
-        QTimerEvent fim(w->TimerPesquisa->timerId());
-        QApplication::sendEvent(w->TimerPesquisa, &fim);
+        if (!controle<QTimer>(*w, "TimerPesquisa")->isActive()) return;
+        QTimerEvent fim(controle<QTimer>(*w, "TimerPesquisa")->timerId());
+        QApplication::sendEvent(controle<QTimer>(*w, "TimerPesquisa"), &fim);
     }
 };
 
@@ -290,7 +294,7 @@ double segundosSessao() {
 // Parts of the clients' names in the list as it opens: what the operator searches for.
 QStringList nomesProcurados(app::TfPrincipal& w) {
     QStringList nomes;
-    db::DataSet& lista = *w.qryNfSaidaGrade;
+    db::DataSet& lista = *listaDaGrade(w, "DBGrid1");
     const int coluna = lista.fieldIndex(QStringLiteral("CLIENTE"));
     for (int i = 0; i < lista.rowCount() && nomes.size() < 5; ++i) {
         const QString parte = lista.asString(i, coluna).section(QLatin1Char(' '), 0, 0).trimmed();
@@ -306,10 +310,12 @@ void BM_Sessao(benchmark::State& state) {
     for (auto _ : state) {
         Janela j(naJanela);
         const QStringList nomes = nomesProcurados(*j.w);
-        j.w->CheckBox2->setChecked(true);
-        j.w->CheckBox2Click();
-        const quint64 listasAntes = j.w->qryNfSaidaGrade->openCount();
-        const quint64 pesquisasAntes = j.w->qryPesqProd->openCount();
+        // "Impressão Automática" ticked, as the operator ticks it.
+        QCheckBox* automatica = controle<QCheckBox>(*j.w, "CheckBox2");
+        automatica->setChecked(false);
+        automatica->click();
+        const quint64 listasAntes = listaDaGrade(*j.w, "DBGrid1")->openCount();
+        const quint64 pesquisasAntes = listaDaGrade(*j.w, "DBGrid4")->openCount();
         OutraEstacao outra(ms(3000));
         Sonda sonda;
         QElapsedTimer duracao;
@@ -318,25 +324,25 @@ void BM_Sessao(benchmark::State& state) {
         int ciclos = 0;
         const auto limite = static_cast<qint64>(segundosSessao() * 1000);
         do {
-            j.aba(j.w->TabSheet1);
-            j.w->RadioGroup1->setItemIndex(1);
-            j.w->edtpesquisa->setFocus();
-            j.w->edtpesquisa->setText(nomes[ciclos % nomes.size()]);
+            j.aba(controle<QWidget>(*j.w, "TabSheet1"));
+            controle<app::RadioGroup>(*j.w, "RadioGroup1")->setItemIndex(1);
+            controle<QLineEdit>(*j.w, "edtpesquisa")->setFocus();
+            controle<QLineEdit>(*j.w, "edtpesquisa")->setText(nomes[ciclos % nomes.size()]);
             j.tecla(Qt::Key_Return, QStringLiteral("\r"));
             esperar(ms(2500));
-            j.w->edtpesquisa->clear();
+            controle<QLineEdit>(*j.w, "edtpesquisa")->clear();
             j.tecla(Qt::Key_Return, QStringLiteral("\r"));
             esperar(ms(2500));
-            j.aba(j.w->TabSheet3);
-            j.w->DBGrid4->setFocus();
-            j.w->DBGrid4CellClick({});
+            j.aba(controle<QWidget>(*j.w, "TabSheet3"));
+            controle<QTableView>(*j.w, "DBGrid4")->setFocus();
+            emit controle<QTableView>(*j.w, "DBGrid4")->clicked(QModelIndex());
             j.digitar(palavras[ciclos % palavras.size()], ms(150));
             esperar(ms(1500));
             ++ciclos;
         } while (duracao.elapsed() < limite);
         const double maior = sonda.maiorMs();
         sonda.parar();
-        j.aba(j.w->TabSheet1);
+        j.aba(controle<QWidget>(*j.w, "TabSheet1"));
         j.esperarTudo();
         state.SetIterationTime(maior / 1e3);
         state.counters["max_gap_ms"] = maior;
@@ -344,8 +350,8 @@ void BM_Sessao(benchmark::State& state) {
         state.counters["cycles"] = ciclos;
         state.counters["printed"] = j.saida.impressos;
         // What the session did: the document list's openings (searches, passes, prints) and the look-ups.
-        state.counters["list_opens"] = static_cast<double>(j.w->qryNfSaidaGrade->openCount() - listasAntes);
-        state.counters["lookups"] = static_cast<double>(j.w->qryPesqProd->openCount() - pesquisasAntes);
+        state.counters["list_opens"] = static_cast<double>(listaDaGrade(*j.w, "DBGrid1")->openCount() - listasAntes);
+        state.counters["lookups"] = static_cast<double>(listaDaGrade(*j.w, "DBGrid4")->openCount() - pesquisasAntes);
         state.counters["messages"] = j.prompts.mensagens;
         if (j.prompts.mensagens > 0) state.SkipWithError("the window showed a message");
     }
@@ -355,12 +361,12 @@ void BM_Sessao(benchmark::State& state) {
 void BM_Digitacao(benchmark::State& state) {
     const bool naJanela = state.range(0) != 0;
     Janela j(naJanela);
-    j.aba(j.w->TabSheet3);
+    j.aba(controle<QWidget>(*j.w, "TabSheet3"));
     Pintura pintura;
-    j.w->DBGrid4->viewport()->installEventFilter(&pintura);
+    controle<QTableView>(*j.w, "DBGrid4")->viewport()->installEventFilter(&pintura);
     bool chegaram = false;
     // Only a paint after the rows are in shows them.
-    QObject::connect(j.w->abrePesqProd.get(), &db::AsyncOpener::swapped, [&] {
+    QObject::connect(&j.w->abridorPesquisaProdutos(), &db::AsyncOpener::swapped, [&] {
         chegaram = true;
         pintura.pintou = false;
     });
@@ -368,8 +374,8 @@ void BM_Digitacao(benchmark::State& state) {
     double maiorEspera = 0;
     long linhas = 0;
     for (auto _ : state) {
-        j.w->DBGrid4->setFocus();
-        j.w->DBGrid4CellClick({});
+        controle<QTableView>(*j.w, "DBGrid4")->setFocus();
+        emit controle<QTableView>(*j.w, "DBGrid4")->clicked(QModelIndex());
         sonda.iniciar();
         j.digitar(QStringLiteral("cabo"), 120);
         j.fimDaPausa();
@@ -382,14 +388,14 @@ void BM_Digitacao(benchmark::State& state) {
         t.start();
         j.fimDaPausa();
         // Rows that were in before the pause ended (the old way opens on the spot) count as well.
-        if (!j.w->abrePesqProd->worker()) chegaram = true;
-        while (!(chegaram && !j.w->abrePesqProd->pending() && pintura.pintou)) {
+        if (!j.w->abridorPesquisaProdutos().worker()) chegaram = true;
+        while (!(chegaram && !j.w->abridorPesquisaProdutos().pending() && pintura.pintou)) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
         maiorEspera = std::max(maiorEspera, sonda.maiorMs());
         sonda.parar();
-        linhas = j.w->qryPesqProd->rowCount();
+        linhas = listaDaGrade(*j.w, "DBGrid4")->rowCount();
     }
     state.counters["max_wait_ms"] = maiorEspera;
     state.counters["rows"] = static_cast<double>(linhas);
@@ -402,7 +408,11 @@ void BM_DigitacaoPiso(benchmark::State& state) {
         browser::montarConsultaPesquisa(browser::Lista::Produtos, QStringLiteral("cabos"), [&](const QString& coluna) {
             return j.w->comparacaoTextos().coluna(tabela, coluna);
         });
-    benchsupport::BareQuery piso(j.w->banco, j.w->tr, c.sql, {{QStringLiteral("PESQ"), c.pesq}});
+    db::Connection conexao;
+    conexao.configure(j.w->parametrosBanco());
+    conexao.connect();
+    db::Transaction leitura(conexao, db::Transaction::Kind::ReadOnly);
+    benchsupport::BareQuery piso(conexao, leitura, c.sql, {{QStringLiteral("PESQ"), c.pesq}});
     long linhas = 0;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -450,16 +460,18 @@ const QList<Consulta>& consultasIniciais() {
     static const QList<Consulta> consultas = [] {
         Janela j(true);
         QList<Consulta> c;
-        for (db::DataSet* d : {j.w->qryNfSaidaGrade, j.w->qryConcatClientes, j.w->qryProdutos, j.w->FDQuery1.get()})
+        for (const db::DataSet* d :
+             std::initializer_list<const db::DataSet*>{listaDaGrade(*j.w, "DBGrid1"), &j.w->listaClientesRelatorio(),
+                                                       &j.w->listaProdutosRelatorio(), listaDaGrade(*j.w, "DBGrid2")})
             if (d && d->isOpen()) c.append({d->sql(), valores(d->params()), d->fieldCount()});
         // The document list through its bound on ID_NFVENDA: the one that gives exactly the listed rows.
         browser::FiltrosDocumentos filtros;
-        filtros.tipoPesquisa = j.w->RadioGroup1->itemIndex();
-        filtros.tipoDocumento = j.w->rgtipo->itemIndex();
-        filtros.filtroIndexado = j.w->RadioGroup2->itemIndex();
-        filtros.datas = j.w->rgData->itemIndex();
+        filtros.tipoPesquisa = controle<app::RadioGroup>(*j.w, "RadioGroup1")->itemIndex();
+        filtros.tipoDocumento = controle<app::RadioGroup>(*j.w, "rgtipo")->itemIndex();
+        filtros.filtroIndexado = controle<app::RadioGroup>(*j.w, "RadioGroup2")->itemIndex();
+        filtros.datas = controle<app::RadioGroup>(*j.w, "rgData")->itemIndex();
         const browser::ConsultaDocumentos consulta = browser::montarConsultaDocumentos(filtros);
-        db::DataSet& lista = *j.w->qryNfSaidaGrade;
+        db::DataSet& lista = *listaDaGrade(*j.w, "DBGrid1");
         if (!c.isEmpty() && consulta.sql == lista.sql() && !consulta.sqlLimitado.isEmpty() && lista.rowCount() > 0) {
             const int id = lista.fieldIndex(QStringLiteral("ID_NFVENDA"));
             qint64 limite = lista.asInteger(0, id);
@@ -510,20 +522,20 @@ void BM_JanelaPrimeiro(benchmark::State& state) {
         QElapsedTimer t;
         t.start();
         j.criar();
-        PinturaComLinhas pronta(*j.w->qryNfSaidaGrade, nullptr);
-        j.w->DBGrid1->viewport()->installEventFilter(&pronta);
+        PinturaComLinhas pronta(*listaDaGrade(*j.w, "DBGrid1"), nullptr);
+        controle<QTableView>(*j.w, "DBGrid1")->viewport()->installEventFilter(&pronta);
         const qint64 criada = t.nsecsElapsed();
         j.mostrar();
         qint64 linhas = -1;
         while (!pronta.pronto) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            if (linhas < 0 && j.w->qryNfSaidaGrade->rowCount() > 0) linhas = t.nsecsElapsed();
+            if (linhas < 0 && listaDaGrade(*j.w, "DBGrid1")->rowCount() > 0) linhas = t.nsecsElapsed();
         }
         state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
         state.counters["created_ms"] = static_cast<double>(criada) / 1e6;
         state.counters["rows_in_ms"] = static_cast<double>(linhas) / 1e6;
-        state.counters["rows"] = j.w->qryNfSaidaGrade->rowCount();
-        j.w->DBGrid1->viewport()->removeEventFilter(&pronta);
+        state.counters["rows"] = listaDaGrade(*j.w, "DBGrid1")->rowCount();
+        controle<QTableView>(*j.w, "DBGrid1")->viewport()->removeEventFilter(&pronta);
         j.esperarTudo();
     }
 }

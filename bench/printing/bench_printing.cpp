@@ -36,6 +36,7 @@
 #include "app/consoleprompts.h"
 #include "app/tfprincipal.h"
 #include "barequery.h"
+#include "controles.h"
 #include "browser/listadocumentos.h"
 #include "browser/listalimitada.h"
 #include "browser/pesquisadocumentos.h"
@@ -396,7 +397,7 @@ int partidaVestrel(int argc, char** argv) {
     for (const char* nome : {"qryNfSaidaGrade", "qryConcatClientes", "qryProdutos", "FDQuery1"})
         std::printf(" %.1f %.1f", marca(m.buscou, nome), marca(m.entregou, nome));
     std::printf(" %.1f %.1f\n", construida, exposta);
-    std::printf("listed %d\n", janela.qryNfSaidaGrade->rowCount());
+    std::printf("listed %d\n", benchsupport::listaDaGrade(janela, "DBGrid1")->rowCount());
     std::fflush(stdout);
     return 0;
 }

@@ -20,14 +20,9 @@ using mensagens::mensagemFalhaBanco;
 
 namespace {
 
-browser::AlvoMarcacao alvo(TfPrincipal& w) {
-    return {*w.qryNfSaidaGrade, [&w](const QString& sql) { db::script(w.FDConnection1, sql); },
-            [&w](db::WhenDone depois) { w.pesquisarDocumentos(std::move(depois), db::Reading::AfterWrite); }};
-}
-
-void avisarSeRecusado(TfPrincipal& w, browser::Resultado resultado) {
+void avisarSeRecusado(Prompts& prompts, browser::Resultado resultado) {
     if (resultado == browser::Resultado::Recusado)
-        w.prompts().message(Icon::Warning, QString::fromUtf8(browser::kSelecionePedidoValido));
+        prompts.message(Icon::Warning, QString::fromUtf8(browser::kSelecionePedidoValido));
 }
 
 // What a command stopped by the database recorded, in the operator's words.
@@ -48,7 +43,7 @@ QString resultadoFalha(browser::Marca marca, const browser::FalhaMarcacao& f) {
 }
 
 // A list that could not be read again after the command's writes: they stand, and the operator is told.
-void avisarReleitura(TfPrincipal& w, browser::Marca marca, bool todos, std::exception_ptr erro) {
+void avisarReleitura(Prompts& prompts, browser::Marca marca, bool todos, std::exception_ptr erro) {
     const bool marcar = marca == browser::Marca::Marcar;
     try {
         std::rethrow_exception(erro);
@@ -58,71 +53,75 @@ void avisarReleitura(TfPrincipal& w, browser::Marca marca, bool todos, std::exce
                             : QStringLiteral("Os documentos foram desmarcados, mas a lista não pôde ser atualizada."))
                   : (marcar ? QStringLiteral("O documento foi marcado, mas a lista não pôde ser atualizada.")
                             : QStringLiteral("O documento foi desmarcado, mas a lista não pôde ser atualizada."));
-        w.prompts().message(Icon::Error, mensagemFalhaBanco(e, resultado));
+        prompts.message(Icon::Error, mensagemFalhaBanco(e, resultado));
     } catch (const std::exception& e) {
-        showError(w.prompts(), e);
+        showError(prompts, e);
     }
 }
 
 // Runs a marking command; a database failure reaches the operator saying what was and was not recorded,
 // when the write fails at once, or once the list read again after it failed.
-void executar(TfPrincipal& w, browser::Marca marca, bool todos,
+void executar(Prompts& prompts, browser::Marca marca, bool todos,
               const std::function<browser::Resultado(db::WhenDone)>& comando) {
     try {
-        avisarSeRecusado(w, comando({{}, [&w, marca, todos](std::exception_ptr erro) {
-                                         avisarReleitura(w, marca, todos, std::move(erro));
-                                     }}));
+        avisarSeRecusado(prompts, comando({{}, [&prompts, marca, todos](std::exception_ptr erro) {
+                                               avisarReleitura(prompts, marca, todos, std::move(erro));
+                                           }}));
     } catch (const browser::FalhaMarcacao& f) {
-        w.prompts().message(Icon::Error, mensagemFalhaBanco(f, resultadoFalha(marca, f),
-                                                            QStringLiteral("O documento %1").arg(f.documento())));
+        prompts.message(Icon::Error, mensagemFalhaBanco(f, resultadoFalha(marca, f),
+                                                        QStringLiteral("O documento %1").arg(f.documento())));
     }
 }
 
-void marcarAtual(TfPrincipal& w, browser::Marca marca, browser::Origem origem) {
-    executar(w, marca, false, [&](db::WhenDone depois) {
-        return browser::marcarAtual(alvo(w), marca, origem, std::move(depois));
-    });
+void marcarAtual(Prompts& prompts, const browser::AlvoMarcacao& alvo, browser::Marca marca, browser::Origem origem) {
+    executar(prompts, marca, false,
+             [&](db::WhenDone depois) { return browser::marcarAtual(alvo, marca, origem, std::move(depois)); });
 }
 
-void marcarTodos(TfPrincipal& w, browser::Marca marca, browser::Origem origem) {
-    const browser::PinturaSuspensa suspensa(*w.DBGrid1);
-    executar(w, marca, true, [&](db::WhenDone depois) {
-        return browser::marcarTodos(alvo(w), marca, origem, std::move(depois));
-    });
+void marcarTodos(Prompts& prompts, const browser::AlvoMarcacao& alvo, QTableView& grade, browser::Marca marca,
+                 browser::Origem origem) {
+    const browser::PinturaSuspensa suspensa(grade);
+    executar(prompts, marca, true,
+             [&](db::WhenDone depois) { return browser::marcarTodos(alvo, marca, origem, std::move(depois)); });
 }
 
 }  // namespace
 
+browser::AlvoMarcacao TfPrincipal::alvoMarcacao() {
+    return {*qryNfSaidaGrade, [this](const QString& sql) { db::script(FDConnection1, sql); },
+            [this](db::WhenDone depois) { pesquisarDocumentos(std::move(depois), db::Reading::AfterWrite); }};
+}
+
 void TfPrincipal::SpeedButton12Click() {
-    marcarAtual(*this, browser::Marca::Marcar, browser::Origem::Botao);
+    marcarAtual(prompts(), alvoMarcacao(), browser::Marca::Marcar, browser::Origem::Botao);
 }
 
 void TfPrincipal::SpeedButton11Click() {
-    marcarAtual(*this, browser::Marca::Desmarcar, browser::Origem::Botao);
+    marcarAtual(prompts(), alvoMarcacao(), browser::Marca::Desmarcar, browser::Origem::Botao);
 }
 
 void TfPrincipal::SpeedButton9Click() {
-    marcarTodos(*this, browser::Marca::Marcar, browser::Origem::Botao);
+    marcarTodos(prompts(), alvoMarcacao(), *DBGrid1, browser::Marca::Marcar, browser::Origem::Botao);
 }
 
 void TfPrincipal::SpeedButton10Click() {
-    marcarTodos(*this, browser::Marca::Desmarcar, browser::Origem::Botao);
+    marcarTodos(prompts(), alvoMarcacao(), *DBGrid1, browser::Marca::Desmarcar, browser::Origem::Botao);
 }
 
 void TfPrincipal::Marcar1Click() {
-    marcarAtual(*this, browser::Marca::Marcar, browser::Origem::Menu);
+    marcarAtual(prompts(), alvoMarcacao(), browser::Marca::Marcar, browser::Origem::Menu);
 }
 
 void TfPrincipal::Desmarcar1Click() {
-    marcarAtual(*this, browser::Marca::Desmarcar, browser::Origem::Menu);
+    marcarAtual(prompts(), alvoMarcacao(), browser::Marca::Desmarcar, browser::Origem::Menu);
 }
 
 void TfPrincipal::Marcartodos1Click() {
-    marcarTodos(*this, browser::Marca::Marcar, browser::Origem::Menu);
+    marcarTodos(prompts(), alvoMarcacao(), *DBGrid1, browser::Marca::Marcar, browser::Origem::Menu);
 }
 
 void TfPrincipal::Desmarcartodos1Click() {
-    marcarTodos(*this, browser::Marca::Desmarcar, browser::Origem::Menu);
+    marcarTodos(prompts(), alvoMarcacao(), *DBGrid1, browser::Marca::Desmarcar, browser::Origem::Menu);
 }
 
 bool TfPrincipal::DBGrid1DrawColumnCell(QPainter*, QStyleOptionViewItem& option, const QModelIndex& index) {

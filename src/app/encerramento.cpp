@@ -55,19 +55,19 @@ void encerrarAoReceberSinal(std::function<void()> fechar) {
     }).detach();
 }
 
-void fecharConexoes(TfPrincipal& janela) {
-    for (QTimer* t : {janela.Timer1, janela.TimerPesquisa, janela.TimerCliente}) t->stop();
+void TfPrincipal::fecharConexoes() {
+    for (QTimer* t : {Timer1, TimerPesquisa, TimerCliente}) t->stop();
     // Their statements cancelled at the server and their attachments let go.
-    janela.pararTrabalhadores();
-    for (db::Transaction* t : {&janela.tr, &janela.trFD}) {
+    pararTrabalhadores();
+    for (db::Transaction* t : {&tr, &trFD}) {
         try {
             if (t->isActive()) t->commit();
         } catch (const std::exception&) {
             // Nothing is left uncommitted by the program itself; a lost connection has nothing to end.
         }
     }
-    janela.banco.disconnect();
-    janela.FDConnection1.disconnect();
+    banco.disconnect();
+    FDConnection1.disconnect();
 }
 
 }  // namespace app

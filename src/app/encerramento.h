@@ -17,9 +17,4 @@ void reservarSinaisDeEncerramento();
 // process ends anyway a little under a second after the signal.
 void encerrarAoReceberSinal(std::function<void()> fechar);
 
-class TfPrincipal;
-// What `fechar` does for the main window: no timer fires again, and both connections end their
-// transactions and detach, so the server (or the embedded engine) is left clean.
-void fecharConexoes(TfPrincipal& janela);
-
 }  // namespace app

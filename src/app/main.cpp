@@ -266,7 +266,7 @@ int main(int argc, char* argv[]) {
     // Set before the window exists: a signal while it starts ends the program all the same.
     app::TfPrincipal* principal = nullptr;
     app::encerrarAoReceberSinal([&principal] {
-        if (principal) app::fecharConexoes(*principal);
+        if (principal) principal->fecharConexoes();
     });
     // Everything below goes to the log as well; a log that cannot be written changes nothing.
     registro::abrir(registro::pastaPadrao());

@@ -120,6 +120,8 @@ TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
 }
 
 TfPrincipal::~TfPrincipal() {
+    // Start-up's attaches, had FormCreate not waited for them, end before anything they touch goes.
+    if (inicio_.conexoes.valid()) inicio_.conexoes.wait();
     // No rows come in for a window that is going: what the workers run is cancelled at the server.
     pararTrabalhadores();
     // No key, timer or cell painting may reach a window that is half gone.
@@ -127,7 +129,45 @@ TfPrincipal::~TfPrincipal() {
     keyPreview_ = nullptr;
     qryNfSaidaGrade->disconnect(this);
     for (QTimer* t : {Timer1, TimerPesquisa, TimerCliente}) t->stop();
+
+    // What works on the lists: the settings dialog, printing and the look-ups' comparisons.
+    frmConfig.reset();
+    impressao_.reset();
+    comparacaoTextos_.reset();
+    // The openers, while the workers they cancel their jobs on are still there; the document list's own
+    // goes with the list.
+    abreIndices_.reset();
+    abreConcatClientes.reset();
+    abreProdutos.reset();
+    abrePesqProd.reset();
+    abreClientes.reset();
+    // The grids show nothing before their models go, and the models go before the lists they show.
     for (QTableView* g : {DBGrid1, DBGrid2, DBGrid3, DBGrid4, DBGrid5}) g->setModel(nullptr);
+    dsNfSaida.reset();
+    DataSource3.reset();
+    DataSource4.reset();
+    DataSource6.reset();
+    dsClientes.reset();
+    // The lists.
+    qryNfSaidaGrade = nullptr;
+    listaDocumentos.reset();
+    qryPesqProd.reset();
+    qryClientes.reset();
+    FDQuery1.reset();
+    FDQuery2.reset();
+    // The report object, then what it reads: the index print's data and the report data sets.
+    fRelPadrao.reset();
+    frxdbindexados.reset();
+    FDQuery3.reset();
+    qryConcatClientes = nullptr;
+    qryProdutos = nullptr;
+    dados.reset();
+    // The workers' threads end and their attachments go.
+    trabalhadorListas.reset();
+    trabalhadorPesquisas.reset();
+    ini.reset();
+    // Left to the members' own destruction: trFD and tr end their transactions, then FDConnection1 and
+    // banco detach.
 }
 
 void TfPrincipal::criarListas() {

@@ -41,6 +41,7 @@ enum class Reading;
 }  // namespace db
 
 namespace browser {
+struct AlvoMarcacao;
 class ComparacaoTextos;
 class DataSetModel;
 class ListaDocumentos;
@@ -118,6 +119,52 @@ public:
     const db::ConnectionParams& parametrosBanco() const { return parametrosBanco_; }
     const db::ConnectionParams& parametrosFD() const { return parametrosFD_; }
 
+    // The version and the places support asks for: the settings file, the templates and the log.
+    QString textoSobre() const;
+    // Preview, print, print status and the automatic pass; its flag `imprimir` makes the next run print.
+    printing::Impressao& impressao();
+    // Printing news in the status bar: the last print, the automatic pass's progress and failures.
+    AvisoImpressao& avisoImpressao();
+    // How the database compares the names the searches look for, read once per attachment of `banco`.
+    // The benchmarks build their bare look-ups with the same comparisons.
+    browser::ComparacaoTextos& comparacaoTextos();
+
+    // Waits for every list on its way and shows it; for tests and tools that must see the lists whole.
+    void esperarListas();
+    // Cancels what the workers run and lets their attachments go; nothing reads on them afterwards.
+    void pararTrabalhadores();
+    // The session ending under the window (SIGTERM, SIGINT): no timer fires again, and both connections
+    // end their transactions and detach, so the server (or the embedded engine) is left clean.
+    void fecharConexoes();
+
+    // What no control shows, for the tests and benchmarks that must see it. Everything on screen is found
+    // by its object name, and each grid's list through the grid's model.
+
+    // Whether each connection is configured and attached: the status bar tells only the main one.
+    const db::Connection& conexaoBanco() const { return banco; }
+    const db::Connection& conexaoFD() const { return FDConnection1; }
+    // The client and product lists the reports look names up in, read at start-up.
+    const db::DataSet& listaClientesRelatorio() const { return *qryConcatClientes; }
+    const db::DataSet& listaProdutosRelatorio() const { return *qryProdutos; }
+    // The rows of the index printed last ("frxdbindexados").
+    const db::DataSet& itensIndiceImpresso() const { return *FDQuery3; }
+    // What was typed on "Produtos" and on "Clientes": the echo boxes show it behind a caption, and keep it
+    // when a click on the grid has the next key start a new text.
+    const QString& textoPesquisaProdutos() const { return FTextoPesquisa; }
+    const QString& textoPesquisaClientes() const { return FTextoPesquisaCliente; }
+    // The document list's worker, null while the lists read on the window: a test holds it busy to play a
+    // slow server, and asks whether it met a lost connection.
+    db::Worker* trabalhadorDasListas() const { return trabalhadorListas.get(); }
+    // How the product look-up gets its rows: whether it waits for a worker, and when they are swapped in.
+    const db::AsyncOpener& abridorPesquisaProdutos() const { return *abrePesqProd; }
+    // The one report object: what the last print loaded, and the locale a print is checked in.
+    report::Report& relatorioPadrao() { return *fRelPadrao; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // Start-up and show sequences.
     void FormCreate();
     void FormShow();
@@ -173,8 +220,6 @@ public:
     void Historico1Click();
     void reimprimir(const printing::DocumentoLista& documento, bool imprimir);
     void Sobre1Click();
-    // The version and the places support asks for: the settings file, the templates and the log.
-    QString textoSobre() const;
 
     // The status bar's account of the document list and of the main connection, brought up to date
     // after every opening or closing of the list and every command.
@@ -196,6 +241,10 @@ public:
 
     // The type-ahead of the look-up tabs: every character the window's key handler lets through.
     void digitacaoPesquisa(QChar key);
+
+    // What the window owns. The destructor lets it go in its own stated order; only the transactions and
+    // connections are left to the end, where each transaction, declared after its connection, goes first.
+
     // What was typed on "Produtos" and on "Clientes"; each lasts the whole run.
     QString FTextoPesquisa;
     QString FTextoPesquisaCliente;
@@ -216,7 +265,7 @@ public:
     std::unique_ptr<db::Worker> trabalhadorListas;
     std::unique_ptr<db::Worker> trabalhadorPesquisas;
 
-    // Lists, declared after the connections and workers they read through so they go first.
+    // Lists.
     std::unique_ptr<browser::ListaDocumentos> listaDocumentos;
     db::DataSet* qryNfSaidaGrade = nullptr;  // its data set
     // The report data sets, among them the client and product lists of the look-up columns.
@@ -245,18 +294,6 @@ public:
 
     // The one report object; it holds the built-in layout until the first print loads a template.
     std::unique_ptr<report::Report> fRelPadrao;
-    // Preview, print, print status and the automatic pass; its flag `imprimir` makes the next run print.
-    printing::Impressao& impressao();
-    // Printing news in the status bar: the last print, the automatic pass's progress and failures.
-    AvisoImpressao& avisoImpressao();
-    // How the database compares the names the searches look for, read once per attachment of `banco`.
-    browser::ComparacaoTextos& comparacaoTextos();
-
-    // Waits for every list on its way and shows it; for tests and tools that must see the lists whole.
-    void esperarListas();
-    // Cancels what the workers run and lets their attachments go; nothing reads on them afterwards.
-    void pararTrabalhadores();
-
     // The settings dialog while it is open.
     std::unique_ptr<settings::TfrmConfig> frmConfig;
 
@@ -326,11 +363,6 @@ public:
     QTimer* TimerPesquisa = nullptr;
     QTimer* TimerCliente = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void criarListas();
     // Reads the connection's settings and starts every attach (both connections and the list's worker)
     // on threads of their own, so they run while the window makes its controls; a failure waits for
@@ -338,6 +370,8 @@ private:
     void iniciarConexoes();
     // Waits for both connections' attaches; throws the start-up failure to show.
     void aguardarConexoes();
+    // What the marking commands work on: the document list, the writes and the search after them.
+    browser::AlvoMarcacao alvoMarcacao();
     // The workers, once the settings give the connection.
     void criarTrabalhadores(const db::ConnectionParams& parametros);
     // The lists then open on them.

@@ -4,16 +4,37 @@
 #include <QDir>
 #include <QFile>
 #include <QTabBar>
+#include <QMetaObject>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
+#include "browser/ui/datasetmodel.h"
 #include "db/dataset.h"
 #include "db/inifile.h"
 #include "printing/impressao.h"
 #include "testdatabase.h"
 
+browser::DataSetModel* modeloDaGrade(QObject& janela, const char* grade) {
+    auto* modelo = qobject_cast<browser::DataSetModel*>(controle<QTableView>(janela, grade)->model());
+    if (!modelo) {
+        ADD_FAILURE() << grade << " shows no list";
+        throw std::logic_error(std::string(grade) + " shows no list");
+    }
+    return modelo;
+}
+
+db::DataSet* listaDaGrade(QObject& janela, const char* grade) {
+    return &modeloDaGrade(janela, grade)->dataSet();
+}
+
+void esgotar(QTimer* timer) {
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
+
 void passagemCompleta(app::TfPrincipal& janela) {
-    janela.Timer1Timer();
+    esgotar(controle<QTimer>(janela, "Timer1"));
     while (janela.impressao().passando()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -66,7 +87,7 @@ QWidget* JanelaTeste::alvoTeclado() {
 }
 
 QList<qint64> JanelaTeste::idsListados() {
-    db::DataSet& lista = *janela_->qryNfSaidaGrade;
+    db::DataSet& lista = *listaDaGrade(*janela_, "DBGrid1");
     QList<qint64> ids;
     if (!lista.isOpen()) return ids;
     const int col = lista.requireField(QStringLiteral("ID_NFVENDA"));
@@ -75,7 +96,7 @@ QList<qint64> JanelaTeste::idsListados() {
 }
 
 void JanelaTeste::mostrarAba(QWidget* aba) {
-    QTabWidget* abas = janela_->PageControl1;
+    QTabWidget* abas = controle<QTabWidget>(*janela_, "PageControl1");
     const int i = abas->indexOf(aba);
     ASSERT_GE(i, 0);
     QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(i).center());

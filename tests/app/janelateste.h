@@ -4,14 +4,49 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
+#include <QString>
 #include <QTemporaryDir>
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 
 #include "app/tfprincipal.h"
 #include "scriptedprompts.h"
 
+class QTableView;
+class QTimer;
 class QWidget;
+
+namespace browser {
+class DataSetModel;
+}
+
+namespace db {
+class DataSet;
+}
+
+// The control of the window named `nome`, as every control of the main window has a name: what tests
+// click, type into and look at. Fails the test, naming the control, when no object of that type goes by
+// the name, or more than one does.
+template <typename T>
+T* controle(QObject& janela, const char* nome) {
+    const QList<T*> achados = janela.findChildren<T*>(QString::fromLatin1(nome));
+    if (achados.size() == 1) return achados.first();
+    const std::string falha = achados.isEmpty() ? std::string("no control named ") + nome
+                                                : std::string("more than one control named ") + nome;
+    ADD_FAILURE() << falha;
+    throw std::logic_error(falha);
+}
+
+// A grid's model, and the list it shows: DBGrid1 the documents, DBGrid2 the indexes, DBGrid3 the items of
+// the current index, DBGrid4 the product look-up and DBGrid5 the client look-up.
+browser::DataSetModel* modeloDaGrade(QObject& janela, const char* grade);
+db::DataSet* listaDaGrade(QObject& janela, const char* grade);
+
+// A timer's timeout, as when its time comes: the window runs the handler tied to it, also when the timer
+// is stopped.
+void esgotar(QTimer* timer);
 
 // One tick of the automatic pass, followed to its end: between two documents the pass lets the window's
 // events run, so a click the operator queued meanwhile is handled there.

@@ -32,12 +32,14 @@ protected:
 TEST_P(BarraPorAba, EnablesOrDisablesTheTopBar) {
     app::TfPrincipal& w = janela();
     // Come from a tab of the other kind, so the change shows.
-    mostrarAba(GetParam().barraAtiva ? w.TabSheet4 : w.TabSheet2);
-    ASSERT_NE(w.p1->isEnabled(), GetParam().barraAtiva);
-    mostrarAba(w.PageControl1->widget(GetParam().aba));
-    EXPECT_EQ(w.p1->isEnabled(), GetParam().barraAtiva);
-    for (QWidget* c :
-         std::initializer_list<QWidget*>{w.edtpesquisa, w.SpeedButton3, w.SpeedButton2, w.CheckBox2, w.rgtipo})
+    mostrarAba(GetParam().barraAtiva ? controle<QWidget>(w, "TabSheet4") : controle<QWidget>(w, "TabSheet2"));
+    ASSERT_NE(controle<QFrame>(w, "p1")->isEnabled(), GetParam().barraAtiva);
+    mostrarAba(controle<QTabWidget>(w, "PageControl1")->widget(GetParam().aba));
+    EXPECT_EQ(controle<QFrame>(w, "p1")->isEnabled(), GetParam().barraAtiva);
+    for (QWidget* c : std::initializer_list<QWidget*>{
+             controle<QLineEdit>(w, "edtpesquisa"), controle<QToolButton>(w, "SpeedButton3"),
+             controle<QToolButton>(w, "SpeedButton2"), controle<QCheckBox>(w, "CheckBox2"),
+             controle<app::RadioGroup>(w, "rgtipo")})
         EXPECT_EQ(c->isEnabled(), GetParam().barraAtiva) << c->objectName().toStdString();
 }
 
@@ -57,52 +59,53 @@ protected:
 
 TEST_F(Filtros, FilterChangesLeaveTheListUntilPesquisarAndReturnTheFocus) {
     app::TfPrincipal& w = janela();
-    const quint64 antes = w.qryNfSaidaGrade->openCount();
-    QTest::mouseClick(w.rgtipo->button(1), Qt::LeftButton);
-    EXPECT_EQ(w.focusWidget(), w.edtpesquisa);
-    QTest::mouseClick(w.RadioGroup1->button(1), Qt::LeftButton);
-    EXPECT_EQ(w.focusWidget(), w.edtpesquisa);
-    QTest::mouseClick(w.rgData->button(1), Qt::LeftButton);
-    EXPECT_FALSE(w.gintervalo->isHidden());
-    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), antes);
+    const quint64 antes = listaDaGrade(w, "DBGrid1")->openCount();
+    QTest::mouseClick(controle<app::RadioGroup>(w, "rgtipo")->button(1), Qt::LeftButton);
+    EXPECT_EQ(w.focusWidget(), controle<QLineEdit>(w, "edtpesquisa"));
+    QTest::mouseClick(controle<app::RadioGroup>(w, "RadioGroup1")->button(1), Qt::LeftButton);
+    EXPECT_EQ(w.focusWidget(), controle<QLineEdit>(w, "edtpesquisa"));
+    QTest::mouseClick(controle<app::RadioGroup>(w, "rgData")->button(1), Qt::LeftButton);
+    EXPECT_FALSE(controle<QGroupBox>(w, "gintervalo")->isHidden());
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->openCount(), antes);
 
     // Orders ("Condicional") issued on 15 March 2026: none; widen the range to find orders 125 and 129.
-    QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton3"), Qt::LeftButton);
     EXPECT_TRUE(idsListados().isEmpty());
-    w.DateTimePicker1->setDate(QDate(2026, 3, 1));
-    w.DateTimePicker2->setDate(QDate(2026, 3, 31));
-    QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+    controle<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2026, 3, 1));
+    controle<QDateEdit>(w, "DateTimePicker2")->setDate(QDate(2026, 3, 31));
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton3"), Qt::LeftButton);
     EXPECT_EQ(idsListados(), (QList<qint64>{129, 125}));
 
-    QTest::mouseClick(w.rgData->button(0), Qt::LeftButton);
-    EXPECT_TRUE(w.gintervalo->isHidden());
+    QTest::mouseClick(controle<app::RadioGroup>(w, "rgData")->button(0), Qt::LeftButton);
+    EXPECT_TRUE(controle<QGroupBox>(w, "gintervalo")->isHidden());
     EXPECT_TRUE(prompts_.entries().isEmpty());
 }
 
 TEST_F(Filtros, FiltroIndexadoSavesSearchesAndShowsSelecaoOnlyAtTodos) {
     app::TfPrincipal& w = janela();
-    QTest::mouseClick(w.RadioGroup2->button(1), Qt::LeftButton);
+    QTest::mouseClick(controle<app::RadioGroup>(w, "RadioGroup2")->button(1), Qt::LeftButton);
     EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("filtro_index")), QStringLiteral("1"));
-    EXPECT_TRUE(w.GroupBox1->isHidden());
+    EXPECT_TRUE(controle<QGroupBox>(w, "GroupBox1")->isHidden());
     EXPECT_EQ(idsListados().last(), 32);
 
-    QTest::mouseClick(w.RadioGroup2->button(0), Qt::LeftButton);
+    QTest::mouseClick(controle<app::RadioGroup>(w, "RadioGroup2")->button(0), Qt::LeftButton);
     EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("filtro_index")), QStringLiteral("0"));
-    EXPECT_FALSE(w.GroupBox1->isHidden());
+    EXPECT_FALSE(controle<QGroupBox>(w, "GroupBox1")->isHidden());
     EXPECT_EQ(idsListados().last(), 37);
 }
 
 TEST_F(Filtros, ARowChosenInTheGridBecomesTheCurrentDocument) {
     app::TfPrincipal& w = janela();
-    const QRect celula = w.DBGrid1->visualRect(w.DBGrid1->model()->index(3, 1));
-    QTest::mouseClick(w.DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
-    EXPECT_EQ(w.qryNfSaidaGrade->currentRow(), 3);
-    EXPECT_EQ(w.qryNfSaidaGrade->asInteger(QStringLiteral("ID_NFVENDA")), idsListados().at(3));
+    const QRect celula =
+        controle<QTableView>(w, "DBGrid1")->visualRect(controle<QTableView>(w, "DBGrid1")->model()->index(3, 1));
+    QTest::mouseClick(controle<QTableView>(w, "DBGrid1")->viewport(), Qt::LeftButton, {}, celula.center());
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->currentRow(), 3);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->asInteger(QStringLiteral("ID_NFVENDA")), idsListados().at(3));
 
     // A reopened list starts again at its first row, and the grid follows.
     QTest::keyClick(alvoTeclado(), Qt::Key_F5);
-    EXPECT_EQ(w.qryNfSaidaGrade->currentRow(), 0);
-    EXPECT_EQ(w.DBGrid1->currentIndex().row(), 0);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->currentRow(), 0);
+    EXPECT_EQ(controle<QTableView>(w, "DBGrid1")->currentIndex().row(), 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
+#include <string_view>
 
 #include "db/dataset.h"
 #include "janelateste.h"
@@ -40,7 +41,7 @@ void disparar(QTimer* timer) {
 // the pending pauses end.
 struct CasoDigitacao {
     const char* nome;
-    QWidget* app::TfPrincipal::*aba;
+    const char* aba;     // the tab shown first, by its object name
     const char* passos;  // UTF-8
     const char* textoProduto;
     const char* textoCliente;
@@ -71,7 +72,7 @@ protected:
     }
 
     void clicarProduto() {
-        QTableView* g = janela().DBGrid4;
+        QTableView* g = controle<QTableView>(janela(), "DBGrid4");
         ASSERT_GT(g->model()->rowCount(), 0);
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
     }
@@ -80,30 +81,34 @@ protected:
 TEST_P(Digitacao, ChangesTheTextsAndRunsOneLookUpPerPause) {
     const CasoDigitacao& c = GetParam();
     app::TfPrincipal& w = janela();
-    EXPECT_FALSE(w.qryPesqProd->isOpen());
-    EXPECT_FALSE(w.qryClientes->isOpen());
-    mostrarAba(w.*c.aba);
-    if (c.aba == &app::TfPrincipal::TabSheet1) QTest::mouseClick(w.edtpesquisa, Qt::LeftButton);
+    EXPECT_FALSE(listaDaGrade(w, "DBGrid4")->isOpen());
+    EXPECT_FALSE(listaDaGrade(w, "DBGrid5")->isOpen());
+    mostrarAba(controle<QWidget>(w, c.aba));
+    if (std::string_view(c.aba) == "TabSheet1")
+        QTest::mouseClick(controle<QLineEdit>(w, "edtpesquisa"), Qt::LeftButton);
 
     for (const QChar p : QString::fromUtf8(c.passos)) {
         if (p == QLatin1Char('{')) {
-            mostrarAba(w.TabSheet3);
+            mostrarAba(controle<QWidget>(w, "TabSheet3"));
         } else if (p == QLatin1Char('}')) {
-            mostrarAba(w.TabSheet4);
+            mostrarAba(controle<QWidget>(w, "TabSheet4"));
         } else if (p == QLatin1Char('!')) {
-            disparar(w.TimerPesquisa);
-            disparar(w.TimerCliente);
+            disparar(controle<QTimer>(w, "TimerPesquisa"));
+            disparar(controle<QTimer>(w, "TimerCliente"));
         } else if (p == QLatin1Char('|')) {
-            const quint64 consultas = w.qryPesqProd->openCount();
-            const QString caixa = w.edtpesquisaproduto->text();
+            const quint64 consultas = listaDaGrade(w, "DBGrid4")->openCount();
+            const QString caixa = controle<QLineEdit>(w, "edtpesquisaproduto")->text();
             clicarProduto();
-            EXPECT_TRUE(w.FTextoPesquisa.isEmpty());
-            EXPECT_EQ(w.edtpesquisaproduto->text(), caixa);
-            EXPECT_EQ(w.qryPesqProd->openCount(), consultas);
+            EXPECT_TRUE(w.textoPesquisaProdutos().isEmpty());
+            EXPECT_EQ(controle<QLineEdit>(w, "edtpesquisaproduto")->text(), caixa);
+            EXPECT_EQ(listaDaGrade(w, "DBGrid4")->openCount(), consultas);
         } else {
-            QWidget* aba = w.PageControl1->currentWidget();
-            QTimer* pausa = aba == w.TabSheet3 ? w.TimerPesquisa : aba == w.TabSheet4 ? w.TimerCliente : nullptr;
-            db::DataSet* lista = aba == w.TabSheet3 ? w.qryPesqProd.get() : w.qryClientes.get();
+            QWidget* aba = controle<QTabWidget>(w, "PageControl1")->currentWidget();
+            QTimer* pausa = aba == controle<QWidget>(w, "TabSheet3")   ? controle<QTimer>(w, "TimerPesquisa")
+                            : aba == controle<QWidget>(w, "TabSheet4") ? controle<QTimer>(w, "TimerCliente")
+                                                                       : nullptr;
+            db::DataSet* lista =
+                aba == controle<QWidget>(w, "TabSheet3") ? listaDaGrade(w, "DBGrid4") : listaDaGrade(w, "DBGrid5");
             // Started long before, so the key must start it afresh.
             if (pausa) pausa->start(60000);
             const quint64 consultas = lista->openCount();
@@ -113,27 +118,30 @@ TEST_P(Digitacao, ChangesTheTextsAndRunsOneLookUpPerPause) {
             EXPECT_EQ(pausa->interval(), 1000);
             EXPECT_GT(pausa->remainingTime(), 900);
             EXPECT_EQ(lista->openCount(), consultas) << "a key looked up at once";
-            const QString& texto = aba == w.TabSheet3 ? w.FTextoPesquisa : w.FTextoPesquisaCliente;
-            QLineEdit* caixa = aba == w.TabSheet3 ? w.edtpesquisaproduto : w.edtpesquisaCliente;
+            const QString& texto =
+                aba == controle<QWidget>(w, "TabSheet3") ? w.textoPesquisaProdutos() : w.textoPesquisaClientes();
+            QLineEdit* caixa = aba == controle<QWidget>(w, "TabSheet3") ? controle<QLineEdit>(w, "edtpesquisaproduto")
+                                                                        : controle<QLineEdit>(w, "edtpesquisaCliente");
             EXPECT_EQ(s(caixa->text()), "Pesquisa: " + s(texto));
         }
     }
-    disparar(w.TimerPesquisa);
-    disparar(w.TimerCliente);
+    disparar(controle<QTimer>(w, "TimerPesquisa"));
+    disparar(controle<QTimer>(w, "TimerCliente"));
 
-    EXPECT_EQ(s(w.FTextoPesquisa), c.textoProduto);
-    EXPECT_EQ(s(w.FTextoPesquisaCliente), c.textoCliente);
-    EXPECT_FALSE(w.TimerPesquisa->isActive());
-    EXPECT_FALSE(w.TimerCliente->isActive());
+    EXPECT_EQ(s(w.textoPesquisaProdutos()), c.textoProduto);
+    EXPECT_EQ(s(w.textoPesquisaClientes()), c.textoCliente);
+    EXPECT_FALSE(controle<QTimer>(w, "TimerPesquisa")->isActive());
+    EXPECT_FALSE(controle<QTimer>(w, "TimerCliente")->isActive());
     const struct {
         db::DataSet* lista;
         int consultas;
         const char* pesq;
         const QString& texto;
         QLineEdit* caixa;
-    } listas[] = {
-        {w.qryPesqProd.get(), c.consultasProduto, c.pesqProduto, w.FTextoPesquisa, w.edtpesquisaproduto},
-        {w.qryClientes.get(), c.consultasCliente, c.pesqCliente, w.FTextoPesquisaCliente, w.edtpesquisaCliente}};
+    } listas[] = {{listaDaGrade(w, "DBGrid4"), c.consultasProduto, c.pesqProduto, w.textoPesquisaProdutos(),
+                   controle<QLineEdit>(w, "edtpesquisaproduto")},
+                  {listaDaGrade(w, "DBGrid5"), c.consultasCliente, c.pesqCliente, w.textoPesquisaClientes(),
+                   controle<QLineEdit>(w, "edtpesquisaCliente")}};
     for (const auto& l : listas) {
         EXPECT_EQ(l.lista->openCount(), static_cast<quint64>(l.consultas)) << l.lista->objectName().toStdString();
         if (l.consultas == 0) {
@@ -148,22 +156,20 @@ TEST_P(Digitacao, ChangesTheTextsAndRunsOneLookUpPerPause) {
     EXPECT_TRUE(aviso(w).isEmpty());
 }
 
-using T = app::TfPrincipal;
-
 INSTANTIATE_TEST_SUITE_P(
     Abas, Digitacao,
     testing::Values(
-        CasoDigitacao{"CabIsOneLookUpAfterTheB", &T::TabSheet3, "cab", "cab", "", 1, 0, "%CAB%", ""},
+        CasoDigitacao{"CabIsOneLookUpAfterTheB", "TabSheet3", "cab", "cab", "", 1, 0, "%CAB%", ""},
         // Nothing to take away, yet the pause starts and the list comes unfiltered.
-        CasoDigitacao{"BackspaceOnAnEmptyText", &T::TabSheet3, "\b", "", "", 1, 0, "", ""},
-        CasoDigitacao{"BackspaceTakesTheLastCharacter", &T::TabSheet3, "cabo\b", "cab", "", 1, 0, "%CAB%", ""},
-        CasoDigitacao{"BlanksStayInThePattern", &T::TabSheet3, " x ", " x ", "", 1, 0, "% X %", ""},
-        CasoDigitacao{"EnterAndTabRestartThePauseOnly", &T::TabSheet3, "ab\r\t", "ab", "", 1, 0, "%AB%", ""},
-        CasoDigitacao{"KeysOnPedidosChangeNothing", &T::TabSheet1, "abc\b", "", "", 0, 0, "", ""},
-        CasoDigitacao{"AProductCellClickStartsANewText", &T::TabSheet3, "ab!|c", "c", "", 2, 0, "%C%", ""},
-        CasoDigitacao{"ClientsHaveTheirOwnText", &T::TabSheet4, "joão", "", "joão", 0, 1, "", "%JOÃO%"},
+        CasoDigitacao{"BackspaceOnAnEmptyText", "TabSheet3", "\b", "", "", 1, 0, "", ""},
+        CasoDigitacao{"BackspaceTakesTheLastCharacter", "TabSheet3", "cabo\b", "cab", "", 1, 0, "%CAB%", ""},
+        CasoDigitacao{"BlanksStayInThePattern", "TabSheet3", " x ", " x ", "", 1, 0, "% X %", ""},
+        CasoDigitacao{"EnterAndTabRestartThePauseOnly", "TabSheet3", "ab\r\t", "ab", "", 1, 0, "%AB%", ""},
+        CasoDigitacao{"KeysOnPedidosChangeNothing", "TabSheet1", "abc\b", "", "", 0, 0, "", ""},
+        CasoDigitacao{"AProductCellClickStartsANewText", "TabSheet3", "ab!|c", "c", "", 2, 0, "%C%", ""},
+        CasoDigitacao{"ClientsHaveTheirOwnText", "TabSheet4", "joão", "", "joão", 0, 1, "", "%JOÃO%"},
         // Each text survives a visit to the other tab.
-        CasoDigitacao{"EachTabKeepsItsText", &T::TabSheet3, "ab}x{c", "abc", "x", 1, 1, "%ABC%", "%X%"}),
+        CasoDigitacao{"EachTabKeepsItsText", "TabSheet3", "ab}x{c", "abc", "x", 1, 1, "%ABC%", "%X%"}),
     [](const testing::TestParamInfo<CasoDigitacao>& i) { return std::string(i.param.nome); });
 
 class LookUpFalho : public JanelaTeste {};
@@ -173,41 +179,41 @@ TEST_F(LookUpFalho, LeavesTheListEmptyAndTellsTheDatabasesMessageUntilTheNextLoo
     ASSERT_EQ(testsupport::runIsql(banco_, QStringLiteral("drop view v_clientes;")), 0);
     escreverIni(iniPadrao());
     app::TfPrincipal& w = abrir();
-    mostrarAba(w.TabSheet4);
+    mostrarAba(controle<QWidget>(w, "TabSheet4"));
     QTest::keyClick(alvoTeclado(), Qt::Key_J);
-    disparar(w.TimerCliente);
+    disparar(controle<QTimer>(w, "TimerCliente"));
 
-    EXPECT_FALSE(w.qryClientes->isOpen());
-    EXPECT_EQ(w.DBGrid5->model()->rowCount(), 0);
-    EXPECT_EQ(s(w.edtpesquisaCliente->text()), "Pesquisa: j");
+    EXPECT_FALSE(listaDaGrade(w, "DBGrid5")->isOpen());
+    EXPECT_EQ(controle<QTableView>(w, "DBGrid5")->model()->rowCount(), 0);
+    EXPECT_EQ(s(controle<QLineEdit>(w, "edtpesquisaCliente")->text()), "Pesquisa: j");
     const QString falha = aviso(w);
     EXPECT_TRUE(falha.contains(QLatin1String("V_CLIENTES"))) << s(falha);
     EXPECT_TRUE(prompts_.entries().isEmpty());
 
     // The pointer passes over a menu item, as the menu tells the window: its tip shows for a moment
     // and is taken away, and the failure is still told.
-    w.Configuraes1->setStatusTip(QStringLiteral("Configurações do programa"));
-    w.Configuraes1->showStatusText(w.menuBar());
-    w.Configuraes1->setStatusTip(QString());
-    w.Configuraes1->showStatusText(w.menuBar());
+    controle<QAction>(w, "Configuraes1")->setStatusTip(QStringLiteral("Configurações do programa"));
+    controle<QAction>(w, "Configuraes1")->showStatusText(w.menuBar());
+    controle<QAction>(w, "Configuraes1")->setStatusTip(QString());
+    controle<QAction>(w, "Configuraes1")->showStatusText(w.menuBar());
     EXPECT_EQ(aviso(w), falha);
 
     // A look-up that works says nothing, and the other list is not touched by the failure.
-    mostrarAba(w.TabSheet3);
+    mostrarAba(controle<QWidget>(w, "TabSheet3"));
     QTest::keyClick(alvoTeclado(), Qt::Key_U);
-    disparar(w.TimerPesquisa);
-    EXPECT_TRUE(w.qryPesqProd->isOpen());
+    disparar(controle<QTimer>(w, "TimerPesquisa"));
+    EXPECT_TRUE(listaDaGrade(w, "DBGrid4")->isOpen());
     EXPECT_TRUE(aviso(w).isEmpty());
 }
 
 TEST_F(LookUpFalho, NothingFoundIsAnEmptyListWithoutAMessage) {
     escreverIni(iniPadrao());
     app::TfPrincipal& w = abrir();
-    mostrarAba(w.TabSheet3);
+    mostrarAba(controle<QWidget>(w, "TabSheet3"));
     for (const Qt::Key k : {Qt::Key_Z, Qt::Key_Z, Qt::Key_Z}) QTest::keyClick(alvoTeclado(), k);
-    disparar(w.TimerPesquisa);
-    EXPECT_TRUE(w.qryPesqProd->isOpen());
-    EXPECT_EQ(w.DBGrid4->model()->rowCount(), 0);
+    disparar(controle<QTimer>(w, "TimerPesquisa"));
+    EXPECT_TRUE(listaDaGrade(w, "DBGrid4")->isOpen());
+    EXPECT_EQ(controle<QTableView>(w, "DBGrid4")->model()->rowCount(), 0);
     EXPECT_TRUE(aviso(w).isEmpty());
 }
 
@@ -217,17 +223,17 @@ class GradeProdutos : public JanelaTeste {};
 TEST_F(GradeProdutos, ALetterTypedInItLeavesItsCurrentRow) {
     escreverIni(iniPadrao());
     app::TfPrincipal& w = abrir();
-    mostrarAba(w.TabSheet3);
+    mostrarAba(controle<QWidget>(w, "TabSheet3"));
     for (const Qt::Key k : {Qt::Key_C, Qt::Key_A, Qt::Key_B}) QTest::keyClick(alvoTeclado(), k);
-    disparar(w.TimerPesquisa);
-    QTableView* g = w.DBGrid4;
+    disparar(controle<QTimer>(w, "TimerPesquisa"));
+    QTableView* g = controle<QTableView>(w, "DBGrid4");
     ASSERT_EQ(g->model()->rowCount(), 4);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
     ASSERT_EQ(w.focusWidget(), g);
     // "MARTELO UNHA 27MM CABO MADEIRA" is the fourth row.
     QTest::keyClick(g, Qt::Key_M);
     EXPECT_EQ(g->currentIndex().row(), 0);
-    EXPECT_EQ(s(w.FTextoPesquisa), "m");
+    EXPECT_EQ(s(w.textoPesquisaProdutos()), "m");
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ struct Saida : printing::SaidaRelatorio {
 
 struct CasoAtalho {
     const char* nome;
-    QToolButton* app::TfPrincipal::*botao;
+    const char* botao;  // its object name
     QKeySequence tecla;
     const char* dica;
 };
@@ -72,50 +72,48 @@ class Atalho : public Atalhos, public testing::WithParamInterface<CasoAtalho> {}
 
 TEST_P(Atalho, ClicksItsButtonFromTheSearchBoxAndTheGridAndTypesNothing) {
     app::TfPrincipal& w = janela();
-    QToolButton* botao = w.*(GetParam().botao);
+    QToolButton* botao = controle<QToolButton>(w, GetParam().botao);
     EXPECT_EQ(botao->shortcut(), GetParam().tecla);
     EXPECT_EQ(botao->toolTip().toStdString(), GetParam().dica);
 
-    QTest::keyClicks(w.edtpesquisa, QStringLiteral("21"));
-    EXPECT_TRUE(clica(botao, w.edtpesquisa, GetParam().tecla));
-    EXPECT_EQ(w.edtpesquisa->text(), QStringLiteral("21"));
-    w.DBGrid1->setFocus();
-    EXPECT_TRUE(clica(botao, w.DBGrid1, GetParam().tecla));
+    QTest::keyClicks(controle<QLineEdit>(w, "edtpesquisa"), QStringLiteral("21"));
+    EXPECT_TRUE(clica(botao, controle<QLineEdit>(w, "edtpesquisa"), GetParam().tecla));
+    EXPECT_EQ(controle<QLineEdit>(w, "edtpesquisa")->text(), QStringLiteral("21"));
+    controle<QTableView>(w, "DBGrid1")->setFocus();
+    EXPECT_TRUE(clica(botao, controle<QTableView>(w, "DBGrid1"), GetParam().tecla));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Janela, Atalho,
-    testing::Values(
-        CasoAtalho{"Visualizar", &app::TfPrincipal::SpeedButton1, QKeySequence(Qt::Key_F6), "Visualizar (F6)"},
-        CasoAtalho{"Imprimir", &app::TfPrincipal::SpeedButton2, QKeySequence(Qt::CTRL | Qt::Key_P),
-                   "Imprimir (Ctrl+P)"},
-        CasoAtalho{"Marcar", &app::TfPrincipal::SpeedButton12, QKeySequence(Qt::Key_F7), "Marcar (F7)"},
-        CasoAtalho{"Desmarcar", &app::TfPrincipal::SpeedButton11, QKeySequence(Qt::Key_F8), "Desmarcar (F8)"},
-        CasoAtalho{"Indexar", &app::TfPrincipal::SpeedButton5, QKeySequence(Qt::Key_F9), "Indexar (F9)"}),
+    testing::Values(CasoAtalho{"Visualizar", "SpeedButton1", QKeySequence(Qt::Key_F6), "Visualizar (F6)"},
+                    CasoAtalho{"Imprimir", "SpeedButton2", QKeySequence(Qt::CTRL | Qt::Key_P), "Imprimir (Ctrl+P)"},
+                    CasoAtalho{"Marcar", "SpeedButton12", QKeySequence(Qt::Key_F7), "Marcar (F7)"},
+                    CasoAtalho{"Desmarcar", "SpeedButton11", QKeySequence(Qt::Key_F8), "Desmarcar (F8)"},
+                    CasoAtalho{"Indexar", "SpeedButton5", QKeySequence(Qt::Key_F9), "Indexar (F9)"}),
     [](const testing::TestParamInfo<CasoAtalho>& c) { return std::string(c.param.nome); });
 
 TEST_F(Atalhos, TheKeysDoTheirCommands) {
     app::TfPrincipal& w = janela();
-    QTableView* g = w.DBGrid1;
+    QTableView* g = controle<QTableView>(w, "DBGrid1");
     g->setFocus();
-    ASSERT_TRUE(clica(w.SpeedButton1, g, QKeySequence(Qt::Key_F6)));
+    ASSERT_TRUE(clica(controle<QToolButton>(w, "SpeedButton1"), g, QKeySequence(Qt::Key_F6)));
     EXPECT_EQ(saida_contada_.visualizados, 1);
-    ASSERT_TRUE(clica(w.SpeedButton2, g, QKeySequence(Qt::CTRL | Qt::Key_P)));
+    ASSERT_TRUE(clica(controle<QToolButton>(w, "SpeedButton2"), g, QKeySequence(Qt::CTRL | Qt::Key_P)));
     EXPECT_EQ(saida_contada_.impressos, 1);
 
     // The fourth row, invoice 5128, marked and unmarked, and kept current.
     g->setCurrentIndex(g->model()->index(3, 1));
-    ASSERT_EQ(w.qryNfSaidaGrade->value(QStringLiteral("ID_NFVENDA")).toLongLong(), 128);
-    const qint64 id = w.qryNfSaidaGrade->value(QStringLiteral("ID_NFVENDA")).toLongLong();
-    ASSERT_TRUE(clica(w.SpeedButton12, g, QKeySequence(Qt::Key_F7)));
-    EXPECT_EQ(w.qryNfSaidaGrade->value(QStringLiteral("MARCADO")).toInt(), 1);
-    EXPECT_EQ(w.qryNfSaidaGrade->value(QStringLiteral("ID_NFVENDA")).toLongLong(), id);
-    ASSERT_TRUE(clica(w.SpeedButton11, g, QKeySequence(Qt::Key_F8)));
-    EXPECT_EQ(w.qryNfSaidaGrade->value(QStringLiteral("MARCADO")).toInt(), 0);
+    ASSERT_EQ(listaDaGrade(w, "DBGrid1")->value(QStringLiteral("ID_NFVENDA")).toLongLong(), 128);
+    const qint64 id = listaDaGrade(w, "DBGrid1")->value(QStringLiteral("ID_NFVENDA")).toLongLong();
+    ASSERT_TRUE(clica(controle<QToolButton>(w, "SpeedButton12"), g, QKeySequence(Qt::Key_F7)));
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->value(QStringLiteral("MARCADO")).toInt(), 1);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->value(QStringLiteral("ID_NFVENDA")).toLongLong(), id);
+    ASSERT_TRUE(clica(controle<QToolButton>(w, "SpeedButton11"), g, QKeySequence(Qt::Key_F8)));
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->value(QStringLiteral("MARCADO")).toInt(), 0);
 
     // "Indexar" asks first; No leaves everything as it was.
     ASSERT_TRUE(prompts_.entries().isEmpty()) << prompts_.messages().join(u'\n').toStdString();
-    ASSERT_TRUE(clica(w.SpeedButton5, g, QKeySequence(Qt::Key_F9)));
+    ASSERT_TRUE(clica(controle<QToolButton>(w, "SpeedButton5"), g, QKeySequence(Qt::Key_F9)));
     ASSERT_FALSE(prompts_.entries().isEmpty());
     EXPECT_EQ(prompts_.entries().first().kind, app::ScriptedPrompts::Kind::Question);
 }
@@ -124,29 +122,29 @@ TEST_F(Atalhos, TheKeysDoTheirCommands) {
 // look-up tabs, "Seleção" hidden at "Sem Indexar".
 TEST_F(Atalhos, AKeyIsIdleWhileItsButtonCannotBeClicked) {
     app::TfPrincipal& w = janela();
-    mostrarAba(w.TabSheet3);
+    mostrarAba(controle<QWidget>(w, "TabSheet3"));
     teclar(alvoTeclado(), QKeySequence(Qt::Key_F6));
     // A key that clicks shows its button pressed at once.
-    EXPECT_FALSE(w.SpeedButton1->isDown());
-    EXPECT_TRUE(w.FTextoPesquisa.isEmpty());
+    EXPECT_FALSE(controle<QToolButton>(w, "SpeedButton1")->isDown());
+    EXPECT_TRUE(w.textoPesquisaProdutos().isEmpty());
 
-    mostrarAba(w.TabSheet1);
-    w.RadioGroup2->button(1)->click();
-    ASSERT_FALSE(w.SpeedButton12->isVisible());
-    w.DBGrid1->setFocus();
-    teclar(w.DBGrid1, QKeySequence(Qt::Key_F7));
-    EXPECT_FALSE(w.SpeedButton12->isDown());
+    mostrarAba(controle<QWidget>(w, "TabSheet1"));
+    controle<app::RadioGroup>(w, "RadioGroup2")->button(1)->click();
+    ASSERT_FALSE(controle<QToolButton>(w, "SpeedButton12")->isVisible());
+    controle<QTableView>(w, "DBGrid1")->setFocus();
+    teclar(controle<QTableView>(w, "DBGrid1"), QKeySequence(Qt::Key_F7));
+    EXPECT_FALSE(controle<QToolButton>(w, "SpeedButton12")->isDown());
     EXPECT_EQ(saida_contada_.visualizados, 0);
 }
 
 TEST_F(Atalhos, AltFOpensFerramentas) {
     app::TfPrincipal& w = janela();
-    QSignalSpy aberto(w.Arquivo1, &QMenu::aboutToShow);
-    QTest::keyClick(w.edtpesquisa, Qt::Key_F, Qt::AltModifier);
+    QSignalSpy aberto(controle<QMenu>(w, "Arquivo1"), &QMenu::aboutToShow);
+    QTest::keyClick(controle<QLineEdit>(w, "edtpesquisa"), Qt::Key_F, Qt::AltModifier);
     ASSERT_TRUE(aberto.count() == 1 || aberto.wait(5000));
-    EXPECT_TRUE(w.Arquivo1->isVisible());
-    w.Arquivo1->close();
-    EXPECT_TRUE(w.edtpesquisa->text().isEmpty());
+    EXPECT_TRUE(controle<QMenu>(w, "Arquivo1")->isVisible());
+    controle<QMenu>(w, "Arquivo1")->close();
+    EXPECT_TRUE(controle<QLineEdit>(w, "edtpesquisa")->text().isEmpty());
 }
 
 // The pause ends now: the timer's own event, as if its second had passed.
@@ -159,13 +157,13 @@ void disparar(QTimer* timer) {
 // Delete types the control character 127 on X11 and Windows: it is no letter of the search.
 TEST_F(Atalhos, DeleteOnALookUpTabTypesNothing) {
     app::TfPrincipal& w = janela();
-    mostrarAba(w.TabSheet3);
+    mostrarAba(controle<QWidget>(w, "TabSheet3"));
     for (const Qt::Key k : {Qt::Key_C, Qt::Key_A, Qt::Key_B}) QTest::keyClick(alvoTeclado(), k);
     QTest::sendKeyEvent(QTest::Click, alvoTeclado(), Qt::Key_Delete, QString(QChar(0x7F)), {});
-    disparar(w.TimerPesquisa);
-    EXPECT_EQ(w.FTextoPesquisa, QStringLiteral("cab"));
-    EXPECT_EQ(w.edtpesquisaproduto->text(), QStringLiteral("Pesquisa: cab"));
-    EXPECT_EQ(w.DBGrid4->model()->rowCount(), 4);
+    disparar(controle<QTimer>(w, "TimerPesquisa"));
+    EXPECT_EQ(w.textoPesquisaProdutos(), QStringLiteral("cab"));
+    EXPECT_EQ(controle<QLineEdit>(w, "edtpesquisaproduto")->text(), QStringLiteral("Pesquisa: cab"));
+    EXPECT_EQ(controle<QTableView>(w, "DBGrid4")->model()->rowCount(), 4);
 }
 
 }  // namespace

@@ -45,13 +45,13 @@ TEST_P(BarraStatus, SaysWhatTheListHolds) {
     EXPECT_EQ(lista(w), "100 documentos mais recentes");
     EXPECT_EQ(conexao(w), "Conectado ao banco de dados");
 
-    w.RadioGroup1->setItemIndex(GetParam().tipoPesquisa);
-    w.rgtipo->setItemIndex(GetParam().tipoDocumento);
-    w.edtpesquisa->setText(QString::fromUtf8(GetParam().texto));
-    QTest::keyClick(w.edtpesquisa, Qt::Key_Return);
+    controle<app::RadioGroup>(w, "RadioGroup1")->setItemIndex(GetParam().tipoPesquisa);
+    controle<app::RadioGroup>(w, "rgtipo")->setItemIndex(GetParam().tipoDocumento);
+    controle<QLineEdit>(w, "edtpesquisa")->setText(QString::fromUtf8(GetParam().texto));
+    QTest::keyClick(controle<QLineEdit>(w, "edtpesquisa"), Qt::Key_Return);
     EXPECT_EQ(lista(w), GetParam().esperado);
     // F5 repeats the search, and the bar with it.
-    QTest::keyClick(w.edtpesquisa, Qt::Key_F5);
+    QTest::keyClick(controle<QLineEdit>(w, "edtpesquisa"), Qt::Key_F5);
     EXPECT_EQ(lista(w), GetParam().esperado);
     EXPECT_EQ(conexao(w), "Conectado ao banco de dados");
 }

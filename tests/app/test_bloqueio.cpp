@@ -17,7 +17,7 @@ using Bloqueio = JanelaTeste;
 TEST_F(Bloqueio, TheSecondConnectionFailsAtOnceOnARowAnotherWorkstationHolds) {
     escreverIni(iniPadrao());
     app::TfPrincipal& w = abrir();
-    ASSERT_TRUE(w.FDConnection1.isConnected());
+    ASSERT_TRUE(w.conexaoFD().isConnected());
 
     db::Connection norvo;
     norvo.configure({banco_, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), {}});
@@ -27,8 +27,12 @@ TEST_F(Bloqueio, TheSecondConnectionFailsAtOnceOnARowAnotherWorkstationHolds) {
     editar.execute();  // held, not yet saved
     testsupport::Watchdog vigia(std::chrono::seconds(10), [&edicao] { edicao.rollback(); });
 
+    // The second connection's statement, as the window runs it: on a connection made as the window made
+    // its own.
+    db::Connection segunda;
+    segunda.configure(w.parametrosFD());
     try {
-        db::script(w.FDConnection1, QStringLiteral("update xx_tb_index_zr_pai set descricao = 'OUTRO' where id = 1"));
+        db::script(segunda, QStringLiteral("update xx_tb_index_zr_pai set descricao = 'OUTRO' where id = 1"));
         ADD_FAILURE() << "expected a lock conflict";
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.isLockConflict()) << e.what();

@@ -6,11 +6,15 @@
 #include <QToolButton>
 #include <memory>
 
+#include <firebird/Interface.h>
+#include <ibase.h>
+
 #include "app/areastatus.h"
 #include "browser/marcacao.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/error.h"
+#include "db/fbclient.h"
 #include "db/worker.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -27,6 +31,21 @@ struct Ligacao {
 
 void PrintTo(const Ligacao& l, std::ostream* os) {
     *os << l.nome;
+}
+
+// The server's number for an attachment, as current_connection gives it inside it.
+qint64 numeroConexao(const db::Connection& conexao) {
+    const unsigned char pedido[] = {isc_info_attachment_id, isc_info_end};
+    unsigned char resposta[16] = {};
+    conexao.client().call([&](Firebird::ThrowStatusWrapper& st) {
+        conexao.attachment()->getInfo(&st, sizeof pedido, pedido, sizeof resposta, resposta);
+    });
+    // The item, its length in two bytes, then the number, least significant byte first.
+    EXPECT_EQ(resposta[0], isc_info_attachment_id);
+    const int tamanho = resposta[1] | (resposta[2] << 8);
+    qint64 numero = 0;
+    for (int i = tamanho - 1; i >= 0; --i) numero = (numero << 8) | resposta[3 + i];
+    return numero;
 }
 
 std::string barra(app::TfPrincipal& w, const char* area) {
@@ -57,7 +76,7 @@ TEST_P(ConexaoPerdida, F5ShowsTheClientsTextAndTheNextF5ListsAgain) {
     // Another attachment throws every other one out, as an administrator would.
     testsupport::derrubarOutrasConexoes(banco);
 
-    QTest::keyClick(w.edtpesquisa, Qt::Key_F5);
+    QTest::keyClick(controle<QLineEdit>(w, "edtpesquisa"), Qt::Key_F5);
     ASSERT_EQ(prompts_.entries().size(), 1);
     EXPECT_EQ(prompts_.entries().first().icon, app::Icon::Error);
     const QString texto = prompts_.entries().first().text;
@@ -69,18 +88,18 @@ TEST_P(ConexaoPerdida, F5ShowsTheClientsTextAndTheNextF5ListsAgain) {
     EXPECT_FALSE(texto.section(QStringLiteral("\n\n"), 1).trimmed().isEmpty()) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("cursor"))) << texto.toStdString();  // the loss, not its echo
     EXPECT_FALSE(texto.contains(banco.password));
-    EXPECT_FALSE(w.qryNfSaidaGrade->isOpen());
+    EXPECT_FALSE(listaDaGrade(w, "DBGrid1")->isOpen());
     // The list reads on its worker's attachment: that is the one that met the loss.
-    EXPECT_TRUE(w.trabalhadorListas->connectionLost());
+    EXPECT_TRUE(w.trabalhadorDasListas()->connectionLost());
     EXPECT_TRUE(w.isVisible());
     // The status bar says so until the next use attaches again.
     EXPECT_EQ(barra(w, "lblConexao"), "Sem conexão com o banco de dados");
     EXPECT_EQ(barra(w, "lblLista"), "");
 
-    QTest::keyClick(w.edtpesquisa, Qt::Key_F5);
+    QTest::keyClick(controle<QLineEdit>(w, "edtpesquisa"), Qt::Key_F5);
     EXPECT_EQ(prompts_.entries().size(), 1) << prompts_.entries().last().text.toStdString();
     EXPECT_EQ(idsListados().size(), 100);
-    EXPECT_FALSE(w.trabalhadorListas->connectionLost());
+    EXPECT_FALSE(w.trabalhadorDasListas()->connectionLost());
     EXPECT_EQ(barra(w, "lblConexao"), "Conectado ao banco de dados");
     EXPECT_EQ(barra(w, "lblLista"), "100 documentos mais recentes");
 }
@@ -126,10 +145,10 @@ protected:
     }
 
     void marcar(qint64 id) {
-        db::DataSet& lista = *janela().qryNfSaidaGrade;
+        db::DataSet& lista = *listaDaGrade(janela(), "DBGrid1");
         ASSERT_TRUE(
             lista.locate(QStringList{QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")}, {id, QStringLiteral("GR")}));
-        QTest::mouseClick(janela().SpeedButton12, Qt::LeftButton);
+        QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton12"), Qt::LeftButton);
     }
 
     std::unique_ptr<testsupport::FirebirdServer> servidor_;
@@ -146,13 +165,7 @@ TEST_P(EscritaAposPerda, MarcarAndIndexarRecordOnceAndSayWhatHappened) {
                 "\r\nUser=SYSDBA\r\nPassword=" + banco.password.toUtf8() + "\r\n");
     app::TfPrincipal& w = abrir();
     ASSERT_EQ(idsListados().size(), 100) << prompts_.messages().join(u'\n').toStdString();
-    qint64 principal = 0;
-    {
-        db::DataSet propria(w.tr);
-        propria.setSql(QStringLiteral("select current_connection from rdb$database"));
-        propria.open();
-        principal = propria.asInteger(0, 0);
-    }
+    const qint64 principal = numeroConexao(w.conexaoBanco());
     executar(GetParam().todas
                  ? QStringLiteral("delete from mon$attachments where mon$attachment_id <> current_connection")
                  : QStringLiteral("delete from mon$attachments where mon$attachment_id = %1").arg(principal));
@@ -173,13 +186,13 @@ TEST_P(EscritaAposPerda, MarcarAndIndexarRecordOnceAndSayWhatHappened) {
     }
     EXPECT_TRUE(prompts_.entries().isEmpty()) << prompts_.messages().join(u'\n').toStdString();
     EXPECT_EQ(valor(QStringLiteral("select marcado_zr from tb_nfvenda where id_nfvenda = 120")), 1);
-    EXPECT_EQ(w.qryNfSaidaGrade->asInteger(QStringLiteral("ID_NFVENDA")), 120);
-    EXPECT_TRUE(browser::documentoMarcado(*w.qryNfSaidaGrade, w.qryNfSaidaGrade->currentRow()));
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->asInteger(QStringLiteral("ID_NFVENDA")), 120);
+    EXPECT_TRUE(browser::documentoMarcado(*listaDaGrade(w, "DBGrid1"), listaDaGrade(w, "DBGrid1")->currentRow()));
 
     // Documents 110, 112 and 120: one index, told once.
     prompts_.setNextAnswer(true);
     prompts_.setNextInput(QStringLiteral("Depois da queda"));
-    QTest::mouseClick(w.SpeedButton5, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton5"), Qt::LeftButton);
     EXPECT_EQ(prompts_.messages(), QStringList{QStringLiteral("Produtos indexados com sucesso.")});
     EXPECT_EQ(valor(QStringLiteral("select count(*) from xx_tb_index_zr_pai")), 3);
     prompts_.clear();

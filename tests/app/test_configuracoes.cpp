@@ -44,20 +44,20 @@ protected:
             auto* d = qobject_cast<settings::TfrmConfig*>(QApplication::activeModalWidget());
             if (!d || visto) return;
             visto = true;
-            EXPECT_EQ(d, janela().frmConfig.get());
+            EXPECT_EQ(janela().findChildren<settings::TfrmConfig*>(), QList<settings::TfrmConfig*>{d});
             EXPECT_TRUE(d->isModal());
             acao(*d);
             if (d->isVisible()) QTest::keyClick(d, Qt::Key_Escape);
         });
         espera.start();
-        janela().Configuraes1->trigger();
+        controle<QAction>(janela(), "Configuraes1")->trigger();
         EXPECT_TRUE(visto);
-        EXPECT_EQ(janela().frmConfig, nullptr) << "the dialog is released when it closes";
+        EXPECT_EQ(janela().findChild<settings::TfrmConfig*>(), nullptr) << "the dialog is released when it closes";
     }
 
     QString visualizar() {
         saida.arquivos.clear();
-        QTest::mouseClick(janela().SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton1"), Qt::LeftButton);
         return saida.arquivos.value(0);
     }
 

@@ -65,9 +65,10 @@ TEST_F(DiaInteiro, ListsAndStatusWritesLetTheOldestSnapshotAdvance) {
 
     const Contadores antes = contadores();
     for (int i = 0; i < 10; ++i) {
-        QTest::mouseClick(w.SpeedButton4, Qt::LeftButton);   // F5 - Atualizar
-        QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);   // Imprimir: prints, then records the status
-        QTest::mouseClick(w.SpeedButton12, Qt::LeftButton);  // Marcar
+        QTest::mouseClick(controle<QToolButton>(w, "SpeedButton4"), Qt::LeftButton);  // F5 - Atualizar
+        QTest::mouseClick(controle<QToolButton>(w, "SpeedButton2"),
+                          Qt::LeftButton);  // Imprimir: prints, then records the status
+        QTest::mouseClick(controle<QToolButton>(w, "SpeedButton12"), Qt::LeftButton);  // Marcar
     }
     ASSERT_TRUE(prompts_.entries().isEmpty()) << prompts_.messages().join(u'\n').toStdString();
     ASSERT_EQ(saida.impressos, 10);

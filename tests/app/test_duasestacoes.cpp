@@ -16,6 +16,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "firebirdserver.h"
+#include "janelateste.h"
 #include "printing/saidarelatorio.h"
 #include "report/report.h"
 #include "scriptedprompts.h"
@@ -105,8 +106,9 @@ TEST_P(DuasEstacoes, EachNewDocumentIsPrintedOnce) {
     for (int i = 0; i < 2; ++i) {
         estacoes_.push_back(std::make_unique<Estacao>(database_, trabalhos_));
         app::TfPrincipal& w = *estacoes_.back()->janela;
-        ASSERT_TRUE(w.CheckBox2->isChecked()) << estacoes_.back()->prompts.messages().join(u'\n').toStdString();
-        w.Timer1->setInterval(10);
+        ASSERT_TRUE(controle<QCheckBox>(w, "CheckBox2")->isChecked())
+            << estacoes_.back()->prompts.messages().join(u'\n').toStdString();
+        controle<QTimer>(w, "Timer1")->setInterval(10);
     }
 
     QStringList esperados;
@@ -129,7 +131,7 @@ TEST_P(DuasEstacoes, EachNewDocumentIsPrintedOnce) {
         for (int i = 0; i < 3000 && !todosSairam(); ++i) QTest::qWait(10);
     }
     QTest::qWait(300);  // more passes on both sides find nothing left
-    for (const auto& e : estacoes_) e->janela->Timer1->stop();
+    for (const auto& e : estacoes_) controle<QTimer>(*e->janela, "Timer1")->stop();
 
     QMap<QString, int> porDocumento;
     for (const QString& e : esperados) porDocumento[e] = 0;

@@ -56,9 +56,9 @@ public:
     }
 
     void pesquisarProduto(const QString& texto) {
-        mostrarAba(janela().TabSheet3);
+        mostrarAba(controle<QWidget>(janela(), "TabSheet3"));
         digitar(texto);
-        disparar(janela().TimerPesquisa);
+        disparar(controle<QTimer>(janela(), "TimerPesquisa"));
     }
 
     // The window opened again on the database as `sql` leaves it.
@@ -72,7 +72,7 @@ public:
 
 struct CasoGrade {
     const char* nome;
-    QTableView* app::TfPrincipal::*grade;
+    const char* grade;  // its object name
     // Brings the grid on screen with at least three rows.
     std::function<void(Grades&)> preparar;
 };
@@ -86,7 +86,7 @@ class Indicador : public Grades, public testing::WithParamInterface<CasoGrade> {
 TEST_P(Indicador, StandsOnTheCurrentRowAndMovesWithIt) {
     GetParam().preparar(*this);
     app::TfPrincipal& w = janela();
-    QTableView* g = w.*(GetParam().grade);
+    QTableView* g = controle<QTableView>(w, GetParam().grade);
     ASSERT_GE(g->model()->rowCount(), 3);
     ASSERT_TRUE(g->isVisible());
     ASSERT_NE(qobject_cast<browser::IndicadorLinha*>(g->verticalHeader()), nullptr);
@@ -103,24 +103,26 @@ TEST_P(Indicador, StandsOnTheCurrentRowAndMovesWithIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grades, Indicador,
-                         testing::Values(CasoGrade{"Documentos", &app::TfPrincipal::DBGrid1, [](Grades&) {}},
-                                         CasoGrade{"Indexados", &app::TfPrincipal::DBGrid2,
+                         testing::Values(CasoGrade{"Documentos", "DBGrid1", [](Grades&) {}},
+                                         CasoGrade{"Indexados", "DBGrid2",
                                                    // Two indexes in the fixture; a third, so the grid has three rows.
                                                    [](Grades& f) {
                                                        f.reabrirDepois(QStringLiteral(
                                                            "insert into xx_tb_index_zr_pai (id, descricao, data, hora) "
                                                            "values (0, 'TERCEIRO', '2026-03-20', '10:00:00');"));
-                                                       f.mostrarAba(f.janela().TabSheet2);
+                                                       f.mostrarAba(controle<QWidget>(f.janela(), "TabSheet2"));
                                                    }},
-                                         CasoGrade{"ItensIndexados", &app::TfPrincipal::DBGrid3,
-                                                   [](Grades& f) { f.mostrarAba(f.janela().tabitens); }},
-                                         CasoGrade{"Produtos", &app::TfPrincipal::DBGrid4,
-                                                   [](Grades& f) { f.pesquisarProduto(QStringLiteral("cab")); }},
-                                         CasoGrade{"Clientes", &app::TfPrincipal::DBGrid5,
+                                         CasoGrade{"ItensIndexados", "DBGrid3",
                                                    [](Grades& f) {
-                                                       f.mostrarAba(f.janela().TabSheet4);
+                                                       f.mostrarAba(controle<QWidget>(f.janela(), "tabitens"));
+                                                   }},
+                                         CasoGrade{"Produtos", "DBGrid4",
+                                                   [](Grades& f) { f.pesquisarProduto(QStringLiteral("cab")); }},
+                                         CasoGrade{"Clientes", "DBGrid5",
+                                                   [](Grades& f) {
+                                                       f.mostrarAba(controle<QWidget>(f.janela(), "TabSheet4"));
                                                        f.digitar(QStringLiteral("a"));
-                                                       disparar(f.janela().TimerCliente);
+                                                       disparar(controle<QTimer>(f.janela(), "TimerCliente"));
                                                    }}),
                          [](const testing::TestParamInfo<CasoGrade>& c) { return std::string(c.param.nome); });
 
@@ -128,10 +130,10 @@ INSTANTIATE_TEST_SUITE_P(Grades, Indicador,
 // which document "Imprimir" prints.
 TEST_F(Grades, TheTriangleShowsOnAMarkedCurrentRow) {
     app::TfPrincipal& w = janela();
-    db::DataSet& lista = *w.qryNfSaidaGrade;
+    db::DataSet& lista = *listaDaGrade(w, "DBGrid1");
     ASSERT_TRUE(lista.locate(QStringLiteral("ID_NFVENDA"), 110));  // marked in the fixture
     const int linha = lista.currentRow();
-    QTableView* g = w.DBGrid1;
+    QTableView* g = controle<QTableView>(w, "DBGrid1");
     ASSERT_EQ(g->currentIndex().row(), linha);
     g->scrollTo(g->currentIndex());
     const QImage imagem = g->grab().toImage();
@@ -145,14 +147,14 @@ TEST_F(Grades, TheTriangleShowsOnAMarkedCurrentRow) {
 
 TEST_F(Grades, TabLeavesTheGridWhereItsCurrentCellStays) {
     app::TfPrincipal& w = janela();
-    QTableView* g = w.DBGrid1;
+    QTableView* g = controle<QTableView>(w, "DBGrid1");
     g->setFocus();
     g->setCurrentIndex(g->model()->index(3, 2));
     ASSERT_EQ(w.focusWidget(), g);
     QTest::keyClick(g, Qt::Key_Tab);
     EXPECT_NE(w.focusWidget(), g);
     EXPECT_EQ(g->currentIndex(), g->model()->index(3, 2));
-    EXPECT_EQ(w.qryNfSaidaGrade->currentRow(), 3);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->currentRow(), 3);
 }
 
 // A price of 2,6750 is 2,68 on the printed document; the grid gives the same.
@@ -162,11 +164,11 @@ TEST_F(Grades, AnAmountReadsAsOnThePrintedDocument) {
                                                           "id_identificador = 3;")),
               0);
     app::TfPrincipal& w = abrir();
-    w.qryPesqProd->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    listaDaGrade(w, "DBGrid4")->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     pesquisarProduto(QStringLiteral("usb"));
-    ASSERT_EQ(w.DBGrid4->model()->rowCount(), 1);
-    const int preco = w.DataSource6->columnOfField(QStringLiteral("PRC_VENDA"));
-    EXPECT_EQ(w.DataSource6->index(0, preco).data().toString().toStdString(),
+    ASSERT_EQ(controle<QTableView>(w, "DBGrid4")->model()->rowCount(), 1);
+    const int preco = modeloDaGrade(w, "DBGrid4")->columnOfField(QStringLiteral("PRC_VENDA"));
+    EXPECT_EQ(modeloDaGrade(w, "DBGrid4")->index(0, preco).data().toString().toStdString(),
               "R$\u00a0"
               "2,68");
 }
@@ -177,8 +179,10 @@ TEST_F(Grades, TheEmptyLookUpTabsSayWhatToType) {
         QWidget* aba;
         QTableView* grade;
         const char* partes;
-    } abas[] = {{w.TabSheet3, w.DBGrid4, "parte do nome, do grupo, do complemento, do código de barras"},
-                {w.TabSheet4, w.DBGrid5, "parte do nome, do endereço, do bairro, do telefone, do CPF, do CNPJ"}};
+    } abas[] = {{controle<QWidget>(w, "TabSheet3"), controle<QTableView>(w, "DBGrid4"),
+                 "parte do nome, do grupo, do complemento, do código de barras"},
+                {controle<QWidget>(w, "TabSheet4"), controle<QTableView>(w, "DBGrid5"),
+                 "parte do nome, do endereço, do bairro, do telefone, do CPF, do CNPJ"}};
     for (const auto& a : abas) {
         mostrarAba(a.aba);
         auto* g = qobject_cast<browser::GradePesquisa*>(a.grade);
@@ -196,10 +200,10 @@ TEST_F(Grades, TheEmptyLookUpTabsSayWhatToType) {
     }
 
     pesquisarProduto(QStringLiteral("cab"));
-    auto* produtos = qobject_cast<browser::GradePesquisa*>(w.DBGrid4);
+    auto* produtos = qobject_cast<browser::GradePesquisa*>(controle<QTableView>(w, "DBGrid4"));
     EXPECT_FALSE(produtos->mostraTextoVazio());
     digitar(QStringLiteral("zz"));
-    disparar(w.TimerPesquisa);
+    disparar(controle<QTimer>(w, "TimerPesquisa"));
     EXPECT_TRUE(produtos->mostraTextoVazio());
     EXPECT_EQ(produtos->textoVazio().toStdString(),
               "Nenhum produto encontrado para \u201c"

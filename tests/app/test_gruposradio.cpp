@@ -16,7 +16,8 @@
 
 namespace {
 
-using Grupo = app::RadioGroup* app::TfPrincipal::*;
+// A radio group by its object name.
+using Grupo = const char*;
 
 class GruposRadio;
 
@@ -46,8 +47,8 @@ protected:
 
 TEST_P(GruposRadio, AScreenReadersToggleRunsTheHandler) {
     app::TfPrincipal& w = janela();
-    app::RadioGroup* grupo = w.*(GetParam().grupo);
-    w.DBGrid1->setFocus();  // away from the search box, where two of the handlers send it
+    app::RadioGroup* grupo = controle<app::RadioGroup>(w, GetParam().grupo);
+    controle<QTableView>(w, "DBGrid1")->setFocus();  // away from the search box, where two of the handlers send it
     QAccessibleInterface* acessivel = QAccessible::queryAccessibleInterface(grupo->button(GetParam().item));
     ASSERT_NE(acessivel, nullptr);
     ASSERT_NE(acessivel->actionInterface(), nullptr);
@@ -63,39 +64,44 @@ TEST_P(GruposRadio, AScreenReadersToggleRunsTheHandler) {
 
 INSTANTIATE_TEST_SUITE_P(
     Janela, GruposRadio,
-    testing::Values(CasoGrupo{"DatasShowsIntervaloAndTheSearchTakesTheDates", &app::TfPrincipal::rgData, 1,
+    testing::Values(CasoGrupo{"DatasShowsIntervaloAndTheSearchTakesTheDates", "rgData", 1,
                               [](GruposRadio& f, app::TfPrincipal& w) {
-                                  EXPECT_FALSE(w.gintervalo->isHidden());
-                                  w.DateTimePicker1->setDate(QDate(2026, 3, 15));
-                                  w.DateTimePicker2->setDate(QDate(2026, 3, 15));
-                                  QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+                                  EXPECT_FALSE(controle<QGroupBox>(w, "gintervalo")->isHidden());
+                                  controle<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2026, 3, 15));
+                                  controle<QDateEdit>(w, "DateTimePicker2")->setDate(QDate(2026, 3, 15));
+                                  QTest::mouseClick(controle<QToolButton>(w, "SpeedButton3"), Qt::LeftButton);
                                   // Both pickers at 15 March 2026: the day of document 128 alone.
                                   EXPECT_EQ(f.ids(), QList<qint64>{128});
                               }},
-                    CasoGrupo{"TipoPesquisaReturnsTheFocus", &app::TfPrincipal::RadioGroup1, 1,
-                              [](GruposRadio&, app::TfPrincipal& w) { EXPECT_EQ(w.focusWidget(), w.edtpesquisa); }},
-                    CasoGrupo{"TipoDocumentoReturnsTheFocus", &app::TfPrincipal::rgtipo, 2,
-                              [](GruposRadio&, app::TfPrincipal& w) { EXPECT_EQ(w.focusWidget(), w.edtpesquisa); }},
-                    CasoGrupo{"FiltroIndexadoSavesSearchesAndHidesSelecao", &app::TfPrincipal::RadioGroup2, 1,
+                    CasoGrupo{"TipoPesquisaReturnsTheFocus", "RadioGroup1", 1,
+                              [](GruposRadio&, app::TfPrincipal& w) {
+                                  EXPECT_EQ(w.focusWidget(), controle<QLineEdit>(w, "edtpesquisa"));
+                              }},
+                    CasoGrupo{"TipoDocumentoReturnsTheFocus", "rgtipo", 2,
+                              [](GruposRadio&, app::TfPrincipal& w) {
+                                  EXPECT_EQ(w.focusWidget(), controle<QLineEdit>(w, "edtpesquisa"));
+                              }},
+                    CasoGrupo{"FiltroIndexadoSavesSearchesAndHidesSelecao", "RadioGroup2", 1,
                               [](GruposRadio& f, app::TfPrincipal& w) {
                                   EXPECT_EQ(f.filtroSalvo(), QStringLiteral("1"));
                                   EXPECT_EQ(f.ids().last(), 32);
-                                  EXPECT_TRUE(w.GroupBox1->isHidden());
+                                  EXPECT_TRUE(controle<QGroupBox>(w, "GroupBox1")->isHidden());
                               }}),
     [](const testing::TestParamInfo<CasoGrupo>& i) { return std::string(i.param.nome); });
 
 TEST_F(GruposRadio, AClickRunsTheHandlerOnceAndTheProgramsOwnSettingNever) {
     app::TfPrincipal& w = janela();
-    const quint64 aberturas = w.qryNfSaidaGrade->openCount();
-    QTest::mouseClick(w.RadioGroup2->button(1), Qt::LeftButton);
-    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), aberturas + 1);
-    QTest::mouseClick(w.RadioGroup2->button(1), Qt::LeftButton);  // already selected: no change
-    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), aberturas + 1);
+    const quint64 aberturas = listaDaGrade(w, "DBGrid1")->openCount();
+    QTest::mouseClick(controle<app::RadioGroup>(w, "RadioGroup2")->button(1), Qt::LeftButton);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->openCount(), aberturas + 1);
+    QTest::mouseClick(controle<app::RadioGroup>(w, "RadioGroup2")->button(1),
+                      Qt::LeftButton);  // already selected: no change
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->openCount(), aberturas + 1);
 
-    w.rgData->setItemIndex(1);
-    EXPECT_TRUE(w.gintervalo->isHidden());
-    w.RadioGroup2->setItemIndex(0);
-    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), aberturas + 1);
+    controle<app::RadioGroup>(w, "rgData")->setItemIndex(1);
+    EXPECT_TRUE(controle<QGroupBox>(w, "gintervalo")->isHidden());
+    controle<app::RadioGroup>(w, "RadioGroup2")->setItemIndex(0);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->openCount(), aberturas + 1);
     EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("filtro_index")), QStringLiteral("1"));
 }
 

@@ -78,7 +78,7 @@ protected:
             if (d->isVisible()) d->Fechar->click();
         });
         espera.start();
-        janela().Historico1->trigger();
+        controle<QAction>(janela(), "Historico1")->trigger();
         EXPECT_TRUE(visto);
     }
     static QString celula(const app::HistoricoImpressao& d, int linha, int coluna) {

@@ -67,8 +67,8 @@ protected:
         abrir();
     }
     void selecionar(qint64 id, const char* fim) {
-        ASSERT_TRUE(janela().qryNfSaidaGrade->locate({QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")},
-                                                     {id, QString::fromLatin1(fim)}))
+        ASSERT_TRUE(listaDaGrade(janela(), "DBGrid1")
+                        ->locate({QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")}, {id, QString::fromLatin1(fim)}))
             << id << fim;
     }
     QList<Trabalho> esperarTrabalhos(int quantos) {
@@ -108,7 +108,7 @@ TEST_F(ImpressoraReal, APassInsideTheDialogOfImprimirLeavesTheOperatorItsOwnDocu
     ASSERT_EQ(
         testsupport::runIsql(banco_, QStringLiteral("update tb_nfvenda set statusimp = 0 where id_nfvenda = 37;")), 0);
     abrirCom("ImpSelecao=1\r\n");
-    ASSERT_TRUE(janela().CheckBox1->isChecked());
+    ASSERT_TRUE(controle<QCheckBox>(janela(), "CheckBox1")->isChecked());
     selecionar(37, "GR");
 
     QPrintDialog* doOperador = nullptr;
@@ -119,19 +119,19 @@ TEST_F(ImpressoraReal, APassInsideTheDialogOfImprimirLeavesTheOperatorItsOwnDocu
             executarComoNorvo(QStringLiteral(
                 "insert into tb_nfvenda (id_nfvenda, nf_numero, fim, dt_emissao, id_cliente, id_natope, "
                 "id_vendedor, id_fmapgto, id_parcela) values (null, 2900, 'GR', '2026-03-21', 2, 1, 1, 1, 1)"));
-            janela().Timer1->start(10);
+            controle<QTimer>(janela(), "Timer1")->start(10);
             operador.olharDeNovo();
         } else if (dialogo != doOperador) {
             passou = true;
             dialogo->accept();
         } else if (passou) {
-            janela().Timer1->stop();
+            controle<QTimer>(janela(), "Timer1")->stop();
             dialogo->accept();
         } else {
             operador.olharDeNovo();
         }
     });
-    QTest::mouseClick(janela().SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton2"), Qt::LeftButton);
 
     const QList<Trabalho> trabalhos = esperarTrabalhos(8);
     EXPECT_TRUE(prompts_.messages().isEmpty()) << prompts_.messages().join(QLatin1Char('\n')).toStdString();
@@ -159,16 +159,16 @@ TEST_F(ImpressoraReal, APassInsideTheDialogOfImprimirLeavesTheOperatorItsOwnDocu
 TEST_F(ImpressoraReal, SelecionarImpressoraAsksAgainAfterAPrintStraightToThePrinter) {
     abrirCom("");
     Operador operador([](QPrintDialog* dialogo) { dialogo->accept(); });
-    QTest::mouseClick(janela().SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton2"), Qt::LeftButton);
     ASSERT_EQ(esperarTrabalhos(1).size(), 1);
     EXPECT_EQ(operador.dialogos, 0);
     auto* linha = janela().statusBar()->findChild<QLabel*>(QStringLiteral("lblImpressao"));
     ASSERT_NE(linha, nullptr);
     EXPECT_EQ(linha->text(), QStringLiteral("Pedido 2130 impresso em PDF"));  // the printer's name
 
-    QTest::mouseClick(janela().CheckBox1, Qt::LeftButton);
-    ASSERT_TRUE(janela().CheckBox1->isChecked());
-    QTest::mouseClick(janela().SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(controle<QCheckBox>(janela(), "CheckBox1"), Qt::LeftButton);
+    ASSERT_TRUE(controle<QCheckBox>(janela(), "CheckBox1")->isChecked());
+    QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton2"), Qt::LeftButton);
     const QList<Trabalho> trabalhos = esperarTrabalhos(2);
     EXPECT_EQ(operador.dialogos, 1);
     ASSERT_EQ(trabalhos.size(), 2);
@@ -183,7 +183,7 @@ TEST_F(ImpressoraReal, ACancelledDialogOfImprimirRecordsNothingAndOneOfAPassKeep
     abrirCom("ImpSelecao=1\r\n");
     Operador operador([](QPrintDialog* dialogo) { dialogo->reject(); });
     selecionar(128, "NF");
-    QTest::mouseClick(janela().SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton2"), Qt::LeftButton);
     EXPECT_EQ(operador.dialogos, 1);
     EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 128), 0);
 
@@ -212,10 +212,10 @@ class SemImpressora : public JanelaTeste, public testing::WithParamInterface<Cas
 TEST_P(SemImpressora, ImprimirShowsWhyOnceAndRecordsNothing) {
     escreverIni(iniPadrao() + "[Config]\r\nZR_MOD_Pedido=Grande\r\n" + GetParam().config);
     abrir();
-    QTest::mouseClick(janela().SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton2"), Qt::LeftButton);
     EXPECT_EQ(prompts_.messages(), QStringList{report::PrinterOutput::noPrinterMessage()});
-    EXPECT_EQ(janela().qryNfSaidaGrade->asInteger(QStringLiteral("ID_NFVENDA")), 130);
-    EXPECT_EQ(janela().qryNfSaidaGrade->asString(QStringLiteral("STATUSIMP")), QString());
+    EXPECT_EQ(listaDaGrade(janela(), "DBGrid1")->asInteger(QStringLiteral("ID_NFVENDA")), 130);
+    EXPECT_EQ(listaDaGrade(janela(), "DBGrid1")->asString(QStringLiteral("STATUSIMP")), QString());
     EXPECT_FALSE(janela().impressao().imprimir);
 }
 
@@ -226,9 +226,9 @@ TEST_P(SemImpressora, APassGivesItsClaimsBackAndOpensNoBox) {
     abrir();
     passagemCompleta(janela());
     EXPECT_TRUE(prompts_.entries().isEmpty()) << prompts_.messages().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(janela().Timer1->isActive());
+    EXPECT_TRUE(controle<QTimer>(janela(), "Timer1")->isActive());
     QStringList naoImpressos;
-    db::DataSet& lista = *janela().qryNfSaidaGrade;
+    db::DataSet& lista = *listaDaGrade(janela(), "DBGrid1");
     for (int r = 0; r < lista.rowCount(); ++r)
         if (lista.asString(r, lista.fieldIndex(QStringLiteral("STATUSIMP"))).isEmpty())
             naoImpressos << lista.asString(r, lista.fieldIndex(QStringLiteral("FIM"))) +

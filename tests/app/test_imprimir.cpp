@@ -64,7 +64,7 @@ protected:
         escreverIni(iniPadrao() + "[Config]\r\n" + config);
         abrir();
     }
-    QString statusDoAtual() { return janela().qryNfSaidaGrade->asString(QStringLiteral("STATUSIMP")); }
+    QString statusDoAtual() { return listaDaGrade(janela(), "DBGrid1")->asString(QStringLiteral("STATUSIMP")); }
     printing::DocumentoLista atual() { return janela().impressao().documentoAtual(); }
     // The printing line of the status bar.
     QString barraDeStatus() {
@@ -97,7 +97,7 @@ protected:
 
 TEST_F(Imprimir, VisualizarPreviewsTheCurrentDocumentAndRecordsNothing) {
     abrirCom("ZR_MOD_Pedido=Grande\r\n");
-    QTest::mouseClick(janela().SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton1"), Qt::LeftButton);
     ASSERT_EQ(saida.registros.size(), 1);
     EXPECT_FALSE(saida.registros[0].impresso);
     EXPECT_EQ(saida.registros[0].arquivo, QStringLiteral("nfSaidaGrande.fr3"));
@@ -107,12 +107,12 @@ TEST_F(Imprimir, VisualizarPreviewsTheCurrentDocumentAndRecordsNothing) {
 
 TEST_F(Imprimir, ImprimirPrintsThenRecordsTheDocument) {
     abrirCom("ZR_MOD_Pedido=Grande\r\n");
-    QTest::mouseClick(janela().SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton2"), Qt::LeftButton);
     ASSERT_EQ(saida.registros.size(), 1);
     EXPECT_TRUE(saida.registros[0].impresso);
     EXPECT_FALSE(saida.registros[0].dialogo);  // "Selecionar Impressora" unticked: straight to the printer
     EXPECT_FALSE(janela().impressao().imprimir);
-    EXPECT_EQ(janela().qryNfSaidaGrade->asInteger(QStringLiteral("ID_NFVENDA")), 130);
+    EXPECT_EQ(listaDaGrade(janela(), "DBGrid1")->asInteger(QStringLiteral("ID_NFVENDA")), 130);
     EXPECT_EQ(statusDoAtual(), QStringLiteral("Impresso"));
     EXPECT_EQ(barraDeStatus(), QStringLiteral("Pedido 2130 impresso em PDF"));
 }
@@ -134,7 +134,7 @@ class NadaSaiu : public Imprimir, public testing::WithParamInterface<CasoNadaSai
 TEST_P(NadaSaiu, ImprimirRecordsNothing) {
     abrirCom(GetParam().config);
     if (GetParam().cancelado) saida.envio = {printing::Envio::Resultado::Cancelado, QString()};
-    QTest::mouseClick(janela().SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton2"), Qt::LeftButton);
     EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 130), 0);
     EXPECT_EQ(statusDoAtual(), QString());
     EXPECT_EQ(barraDeStatus(), QString::fromUtf8(GetParam().situacao));
@@ -152,13 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Imprimir, AFailedPrintShowsTheErrorWritesNoStatusAndTheNextVisualizarPreviews) {
     abrirCom("ZR_MOD_Pedido=PDV\r\nleftmargin=\r\nrightmargin=5\r\n");
-    QTest::mouseClick(janela().SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton2"), Qt::LeftButton);
     EXPECT_EQ(prompts_.messages(), QStringList{QStringLiteral("'' is not a valid floating point value")});
     EXPECT_TRUE(saida.registros.isEmpty());
     EXPECT_EQ(statusDoAtual(), QString());
     EXPECT_FALSE(janela().impressao().imprimir);
     escreverIni(iniPadrao() + "[Config]\r\nZR_MOD_Pedido=PDV\r\nleftmargin=4\r\nrightmargin=5\r\n");
-    QTest::mouseClick(janela().SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton1"), Qt::LeftButton);
     ASSERT_EQ(saida.registros.size(), 1);
     EXPECT_FALSE(saida.registros[0].impresso);
 }
@@ -168,7 +168,7 @@ TEST_F(Imprimir, AFailedPrintShowsTheErrorWritesNoStatusAndTheNextVisualizarPrev
 TEST_F(Imprimir, VisualizarAfterALostConnectionSaysSoInPortuguese) {
     abrirCom("ZR_MOD_Pedido=Grande\r\n");
     testsupport::derrubarOutrasConexoes({banco_, QStringLiteral("SYSDBA"), QStringLiteral("x"), {}});
-    QTest::mouseClick(janela().SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton1"), Qt::LeftButton);
     ASSERT_EQ(prompts_.messages().size(), 1);
     const QString texto = prompts_.messages().first();
     EXPECT_TRUE(texto.startsWith(QStringLiteral("Nada foi visualizado. A conexão com o banco de dados foi perdida; a "
@@ -189,7 +189,7 @@ TEST_F(Imprimir, ImprimirWhoseStatusMeetsARowInUseSaysThePrintWentOutUnrecorded)
         s.setSql(QStringLiteral("update tb_nfvenda set obs_nf = 'em edição' where id_nfvenda = 130"));
         s.execute();
     };
-    QTest::mouseClick(janela().SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton2"), Qt::LeftButton);
     ASSERT_EQ(prompts_.messages().size(), 1);
     const QString texto = prompts_.messages().first();
     EXPECT_TRUE(texto.startsWith(QStringLiteral("Pedido 2130 foi impresso, mas não ficou registrado como impresso. "
@@ -202,9 +202,9 @@ TEST_F(Imprimir, ImprimirWhoseStatusMeetsARowInUseSaysThePrintWentOutUnrecorded)
 
 TEST_F(Imprimir, SelecionarImpressoraBringsThePrintDialog) {
     abrirCom("ZR_MOD_Pedido=Grande\r\n");
-    QTest::mouseClick(janela().CheckBox1, Qt::LeftButton);
-    ASSERT_TRUE(janela().CheckBox1->isChecked());
-    QTest::mouseClick(janela().SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(controle<QCheckBox>(janela(), "CheckBox1"), Qt::LeftButton);
+    ASSERT_TRUE(controle<QCheckBox>(janela(), "CheckBox1")->isChecked());
+    QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton2"), Qt::LeftButton);
     ASSERT_EQ(saida.registros.size(), 1);
     EXPECT_TRUE(saida.registros[0].dialogo);
 }
@@ -212,10 +212,10 @@ TEST_F(Imprimir, SelecionarImpressoraBringsThePrintDialog) {
 TEST_F(Imprimir, ImpressaoAutomaticaPrintsTheNewDocumentsAtTheTick) {
     abrirCom("ZR_MOD_Pedido=Grande\r\nmodorc=NORMAL\r\n");
     prompts_.setNextAnswer(true);  // print the six waiting ones too
-    QTest::mouseClick(janela().CheckBox2, Qt::LeftButton);
-    ASSERT_TRUE(janela().Timer1->isActive());
-    EXPECT_EQ(janela().Timer1->interval(), 5000);
-    janela().Timer1->setInterval(20);  // no need to wait five seconds here
+    QTest::mouseClick(controle<QCheckBox>(janela(), "CheckBox2"), Qt::LeftButton);
+    ASSERT_TRUE(controle<QTimer>(janela(), "Timer1")->isActive());
+    EXPECT_EQ(controle<QTimer>(janela(), "Timer1")->interval(), 5000);
+    controle<QTimer>(janela(), "Timer1")->setInterval(20);  // no need to wait five seconds here
     for (int i = 0; i < 200 && saida.registros.size() < 6; ++i) QTest::qWait(50);
     EXPECT_EQ(saida.registros.size(), 6);  // documents 130, 129, 128, 127, 50 and order 129
     for (const auto& r : saida.registros) EXPECT_TRUE(r.impresso);
@@ -239,7 +239,7 @@ class LinhaDoOperador : public Imprimir, public testing::WithParamInterface<Caso
 
 TEST_P(LinhaDoOperador, StaysCurrentWithTheGridWhereItWas) {
     abrirCom("ZR_MOD_Pedido=Grande\r\nmodorc=NORMAL\r\n");
-    QTableView* grade = janela().DBGrid1;
+    QTableView* grade = controle<QTableView>(janela(), "DBGrid1");
     const QModelIndex linha = grade->model()->index(60, 2);
     grade->setCurrentIndex(linha);
     grade->scrollTo(linha, QAbstractItemView::PositionAtCenter);
@@ -247,23 +247,25 @@ TEST_P(LinhaDoOperador, StaysCurrentWithTheGridWhereItWas) {
     const printing::DocumentoLista escolhido = atual();
     const int rolagem = grade->verticalScrollBar()->value();
     ASSERT_GT(rolagem, 0);
-    ASSERT_EQ(janela().qryNfSaidaGrade->currentRow(), 60);
+    ASSERT_EQ(listaDaGrade(janela(), "DBGrid1")->currentRow(), 60);
 
     GetParam().acao(janela());
     QTest::qWait(0);
 
     EXPECT_EQ(atual().id, escolhido.id);
     EXPECT_EQ(atual().fim, escolhido.fim);
-    EXPECT_EQ(grade->currentIndex().row(), janela().qryNfSaidaGrade->currentRow());
+    EXPECT_EQ(grade->currentIndex().row(), listaDaGrade(janela(), "DBGrid1")->currentRow());
     EXPECT_EQ(grade->verticalScrollBar()->value(), rolagem);
     EXPECT_TRUE(prompts_.messages().isEmpty()) << prompts_.messages().join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Reaberturas, LinhaDoOperador,
-                         testing::Values(CasoReabertura{"after_a_pass", [](app::TfPrincipal& w) { passagemCompleta(w); }},
+                         testing::Values(CasoReabertura{"after_a_pass",
+                                                        [](app::TfPrincipal& w) { passagemCompleta(w); }},
                                          CasoReabertura{"after_the_status_write_of_imprimir",
                                                         [](app::TfPrincipal& w) {
-                                                            QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+                                                            QTest::mouseClick(controle<QToolButton>(w, "SpeedButton2"),
+                                                                              Qt::LeftButton);
                                                         }}),
                          [](const testing::TestParamInfo<CasoReabertura>& c) { return std::string(c.param.nome); });
 
@@ -283,20 +285,22 @@ class DesmarcarNaPassagem : public Imprimir, public testing::WithParamInterface<
 
 TEST_P(DesmarcarNaPassagem, StopsThePassAfterTheDocumentBeingPrinted) {
     abrirCom("ZR_MOD_Pedido=Grande\r\nmodorc=NORMAL\r\nImp=1\r\n");
-    ASSERT_TRUE(janela().CheckBox2->isChecked());
-    janela().Timer1->stop();
+    ASSERT_TRUE(controle<QCheckBox>(janela(), "CheckBox2")->isChecked());
+    controle<QTimer>(janela(), "Timer1")->stop();
     saida.aoImprimir = [this] {
         if (saida.registros.size() != 1) return;
-        const auto desmarcar = [this] { QTest::mouseClick(janela().CheckBox2, Qt::LeftButton); };
+        const auto desmarcar = [this] {
+            QTest::mouseClick(controle<QCheckBox>(janela(), "CheckBox2"), Qt::LeftButton);
+        };
         if (GetParam().enquantoImprime) {
             desmarcar();
         } else {
-            QTimer::singleShot(0, janela().CheckBox2, desmarcar);
+            QTimer::singleShot(0, controle<QCheckBox>(janela(), "CheckBox2"), desmarcar);
         }
     };
     passagemCompleta(janela());
-    EXPECT_FALSE(janela().CheckBox2->isChecked());
-    EXPECT_FALSE(janela().Timer1->isActive());
+    EXPECT_FALSE(controle<QCheckBox>(janela(), "CheckBox2")->isChecked());
+    EXPECT_FALSE(controle<QTimer>(janela(), "Timer1")->isActive());
     EXPECT_EQ(saida.impressos().size(), GetParam().impressos);
     // The rest wait, not recorded, for the box to be ticked again.
     EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 50), 0);
@@ -312,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Momentos, DesmarcarNaPassagem,
 
 TEST_F(Imprimir, ThePassShowsItsProgressInTheStatusBar) {
     abrirCom("ZR_MOD_Pedido=Grande\r\nmodorc=NORMAL\r\nImp=1\r\n");
-    janela().Timer1->stop();
+    controle<QTimer>(janela(), "Timer1")->stop();
     QStringList vistos;
     saida.aoImprimir = [&] { vistos << barraDeStatus(); };
     passagemCompleta(janela());
@@ -333,7 +337,7 @@ TEST_F(Imprimir, ARepeatedFailureIsTriedThreeTimesAndNeverPopsUp) {
     EXPECT_EQ(tentativas.size(), 6);
     for (auto t = tentativas.cbegin(); t != tentativas.cend(); ++t) EXPECT_EQ(t.value(), 3) << t.key().toStdString();
     EXPECT_TRUE(prompts_.entries().isEmpty()) << prompts_.messages().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(janela().Timer1->isActive());
+    EXPECT_TRUE(controle<QTimer>(janela(), "Timer1")->isActive());
     EXPECT_EQ(statusimp("tb_nfvenda", "id_nfvenda", 130), 0);
 
     // The failures are in the status bar; the notice opens only when the operator asks, and lets
@@ -412,9 +416,9 @@ TEST_P(MarcarImpressaoAutomatica, AsksWhenMoreThanAFewWaitAndPrintsWhatTheOperat
         executarComoNorvo(QStringLiteral("update tb_nfvenda set statusimp = 1 where id_nfvenda in (130, 129, 128)"));
     abrirCom("ZR_MOD_Pedido=Grande\r\nmodorc=NORMAL\r\n");
     prompts_.setNextAnswer(c.todos);
-    QTest::mouseClick(janela().CheckBox2, Qt::LeftButton);
-    ASSERT_TRUE(janela().CheckBox2->isChecked());
-    janela().Timer1->stop();
+    QTest::mouseClick(controle<QCheckBox>(janela(), "CheckBox2"), Qt::LeftButton);
+    ASSERT_TRUE(controle<QCheckBox>(janela(), "CheckBox2")->isChecked());
+    controle<QTimer>(janela(), "Timer1")->stop();
     if (c.pergunta) {
         ASSERT_EQ(prompts_.entries().size(), 1);
         EXPECT_EQ(prompts_.entries()[0].kind, app::ScriptedPrompts::Kind::Question);

@@ -36,34 +36,35 @@ TEST_F(Inicio, ANormalStartListsTheHundredNewestDocumentsAndWaitsForTheOperator)
     EXPECT_EQ(ids.first(), 130);
     EXPECT_EQ(ids.last(), 37);
     EXPECT_TRUE(std::is_sorted(ids.rbegin(), ids.rend()));
-    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 100);
-    EXPECT_EQ(w.qryNfSaidaGrade->currentRow(), 0);
-    EXPECT_EQ(w.DBGrid1->currentIndex().row(), 0);
+    EXPECT_EQ(controle<QTableView>(w, "DBGrid1")->model()->rowCount(), 100);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->currentRow(), 0);
+    EXPECT_EQ(controle<QTableView>(w, "DBGrid1")->currentIndex().row(), 0);
 
     // The look-up lists of the reports and the index list.
-    EXPECT_EQ(w.qryConcatClientes->rowCount(), 12);
-    EXPECT_EQ(w.qryProdutos->rowCount(), 17);
-    EXPECT_EQ(w.FDQuery1->rowCount(), 2);
-    EXPECT_TRUE(w.banco.isConnected());
-    EXPECT_TRUE(w.FDConnection1.isConnected());
+    EXPECT_EQ(w.listaClientesRelatorio().rowCount(), 12);
+    EXPECT_EQ(w.listaProdutosRelatorio().rowCount(), 17);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid2")->rowCount(), 2);
+    EXPECT_TRUE(w.conexaoBanco().isConnected());
+    EXPECT_TRUE(w.conexaoFD().isConnected());
 
-    EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheet1);
-    EXPECT_EQ(w.focusWidget(), w.edtpesquisa);
-    EXPECT_EQ(w.rgData->itemIndex(), 0);
-    EXPECT_EQ(w.RadioGroup1->itemIndex(), 0);
-    EXPECT_EQ(w.rgtipo->itemIndex(), 0);
-    EXPECT_EQ(w.RadioGroup2->itemIndex(), 0);
-    EXPECT_TRUE(w.gintervalo->isHidden());
-    EXPECT_FALSE(w.GroupBox1->isHidden());
-    EXPECT_TRUE(w.p1->isEnabled());
-    EXPECT_FALSE(w.CheckBox2->isChecked());
-    EXPECT_FALSE(w.CheckBox1->isChecked());
+    EXPECT_EQ(controle<QTabWidget>(w, "PageControl1")->currentWidget(), controle<QWidget>(w, "TabSheet1"));
+    EXPECT_EQ(w.focusWidget(), controle<QLineEdit>(w, "edtpesquisa"));
+    EXPECT_EQ(controle<app::RadioGroup>(w, "rgData")->itemIndex(), 0);
+    EXPECT_EQ(controle<app::RadioGroup>(w, "RadioGroup1")->itemIndex(), 0);
+    EXPECT_EQ(controle<app::RadioGroup>(w, "rgtipo")->itemIndex(), 0);
+    EXPECT_EQ(controle<app::RadioGroup>(w, "RadioGroup2")->itemIndex(), 0);
+    EXPECT_TRUE(controle<QGroupBox>(w, "gintervalo")->isHidden());
+    EXPECT_FALSE(controle<QGroupBox>(w, "GroupBox1")->isHidden());
+    EXPECT_TRUE(controle<QFrame>(w, "p1")->isEnabled());
+    EXPECT_FALSE(controle<QCheckBox>(w, "CheckBox2")->isChecked());
+    EXPECT_FALSE(controle<QCheckBox>(w, "CheckBox1")->isChecked());
     EXPECT_FALSE(w.impressao().imprimir);
-    for (QTimer* t : {w.Timer1, w.TimerPesquisa, w.TimerCliente})
+    for (QTimer* t :
+         {controle<QTimer>(w, "Timer1"), controle<QTimer>(w, "TimerPesquisa"), controle<QTimer>(w, "TimerCliente")})
         EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
-    EXPECT_EQ(w.Timer1->interval(), 5000);
-    EXPECT_EQ(w.TimerPesquisa->interval(), 1000);
-    EXPECT_EQ(w.TimerCliente->interval(), 1000);
+    EXPECT_EQ(controle<QTimer>(w, "Timer1")->interval(), 5000);
+    EXPECT_EQ(controle<QTimer>(w, "TimerPesquisa")->interval(), 1000);
+    EXPECT_EQ(controle<QTimer>(w, "TimerCliente")->interval(), 1000);
     // The restored filter is written back as it stands.
     EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("filtro_index")), QStringLiteral("0"));
 }
@@ -92,17 +93,19 @@ TEST_F(Inicio, WithoutASettingsFileTheConnectionErrorIsShownOnceAndTheListsStayE
     EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível conectar ao banco de dados. ")))
         << texto.toStdString();
     EXPECT_TRUE(texto.endsWith(QStringLiteral("\n") + esperado)) << texto.toStdString();
-    for (db::DataSet* lista : {w.qryNfSaidaGrade, w.qryConcatClientes, w.qryProdutos, w.FDQuery1.get()})
+    for (const db::DataSet* lista :
+         std::initializer_list<const db::DataSet*>{listaDaGrade(w, "DBGrid1"), &w.listaClientesRelatorio(),
+                                                   &w.listaProdutosRelatorio(), listaDaGrade(w, "DBGrid2")})
         EXPECT_FALSE(lista->isOpen()) << lista->objectName().toStdString();
-    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(controle<QTableView>(w, "DBGrid1")->model()->rowCount(), 0);
     // The start stopped at the main connection: the second one never got its settings.
-    EXPECT_FALSE(w.FDConnection1.isConfigured());
-    EXPECT_FALSE(w.CheckBox2->isChecked());
-    EXPECT_FALSE(w.CheckBox1->isChecked());
-    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_FALSE(w.conexaoFD().isConfigured());
+    EXPECT_FALSE(controle<QCheckBox>(w, "CheckBox2")->isChecked());
+    EXPECT_FALSE(controle<QCheckBox>(w, "CheckBox1")->isChecked());
+    EXPECT_FALSE(controle<QTimer>(w, "Timer1")->isActive());
     EXPECT_FALSE(QFile::exists(caminhoIni()));
 
-    QTest::mouseClick(w.CheckBox1, Qt::LeftButton);
+    QTest::mouseClick(controle<QCheckBox>(w, "CheckBox1"), Qt::LeftButton);
     ASSERT_TRUE(QFile::exists(caminhoIni()));
     QFile ini(caminhoIni());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
@@ -117,14 +120,16 @@ TEST_F(Inicio, AFilterThatIsNoNumberStopsTheStartAfterTheConnections) {
     app::TfPrincipal& w = abrir();
 
     EXPECT_EQ(prompts_.messages(), QStringList{QStringLiteral("'abc' is not a valid integer value")});
-    EXPECT_TRUE(w.banco.isConnected());
-    EXPECT_TRUE(w.FDConnection1.isConnected());
-    for (db::DataSet* lista : {w.qryNfSaidaGrade, w.qryConcatClientes, w.qryProdutos, w.FDQuery1.get()})
+    EXPECT_TRUE(w.conexaoBanco().isConnected());
+    EXPECT_TRUE(w.conexaoFD().isConnected());
+    for (const db::DataSet* lista :
+         std::initializer_list<const db::DataSet*>{listaDaGrade(w, "DBGrid1"), &w.listaClientesRelatorio(),
+                                                   &w.listaProdutosRelatorio(), listaDaGrade(w, "DBGrid2")})
         EXPECT_FALSE(lista->isOpen()) << lista->objectName().toStdString();
     // Nothing was written back.
     EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("filtro_index")), QStringLiteral("abc"));
 
-    QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton3"), Qt::LeftButton);
     EXPECT_EQ(idsListados().size(), 100);
     EXPECT_EQ(prompts_.messages().size(), 1);
 }
@@ -193,14 +198,15 @@ TEST_P(FiltroSalvo, SelectsItsItemWritesItBackAndSearches) {
     app::TfPrincipal& w = abrir();
 
     EXPECT_TRUE(prompts_.entries().isEmpty());
-    EXPECT_EQ(w.RadioGroup2->itemIndex(), c.item);
-    for (int i = 0; i < w.RadioGroup2->count(); ++i) EXPECT_EQ(w.RadioGroup2->button(i)->isChecked(), i == c.item);
+    EXPECT_EQ(controle<app::RadioGroup>(w, "RadioGroup2")->itemIndex(), c.item);
+    for (int i = 0; i < controle<app::RadioGroup>(w, "RadioGroup2")->count(); ++i)
+        EXPECT_EQ(controle<app::RadioGroup>(w, "RadioGroup2")->button(i)->isChecked(), i == c.item);
     EXPECT_EQ(lerIni(QStringLiteral("Config"), QStringLiteral("filtro_index")), QString::fromLatin1(c.gravado));
-    EXPECT_EQ(w.GroupBox1->isHidden(), c.item != 0);
+    EXPECT_EQ(controle<QGroupBox>(w, "GroupBox1")->isHidden(), c.item != 0);
     const QList<qint64> ids = idsListados();
     ASSERT_EQ(ids.size(), 100);
     EXPECT_EQ(ids.last(), c.ultimoListado);
-    EXPECT_TRUE(w.FDQuery1->isOpen());
+    EXPECT_TRUE(listaDaGrade(w, "DBGrid2")->isOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Inicio, FiltroSalvo,
@@ -228,9 +234,9 @@ TEST_P(ImpressaoSalva, TicksTheBoxesAndRunsTheTimerOnFirstShow) {
     escreverIni(iniPadrao() + config);
     app::TfPrincipal& w = abrir();
 
-    EXPECT_EQ(w.CheckBox2->isChecked(), c.automatica);
-    EXPECT_EQ(w.CheckBox1->isChecked(), c.selecionar);
-    EXPECT_EQ(w.Timer1->isActive(), c.automatica);
+    EXPECT_EQ(controle<QCheckBox>(w, "CheckBox2")->isChecked(), c.automatica);
+    EXPECT_EQ(controle<QCheckBox>(w, "CheckBox1")->isChecked(), c.selecionar);
+    EXPECT_EQ(controle<QTimer>(w, "Timer1")->isActive(), c.automatica);
     EXPECT_TRUE(prompts_.entries().isEmpty());
 }
 

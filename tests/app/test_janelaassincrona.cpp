@@ -78,21 +78,21 @@ TEST_F(JanelaAssincrona, ATickWhileTheListIsStillBeingReadStartsNoSecondReading)
         t.commit();
     }
     app::TfPrincipal& w = abrir();
-    w.Timer1->stop();
+    controle<QTimer>(w, "Timer1")->stop();
     w.esperarListas();
-    const quint64 antes = w.qryNfSaidaGrade->openCount();
+    const quint64 antes = listaDaGrade(w, "DBGrid1")->openCount();
 
     // The worker is held, so the pass's reading is still on its way when the next ticks come.
     std::promise<void> solta;
-    w.trabalhadorListas->post([f = solta.get_future().share()](db::Worker::Context&) { f.wait(); }, {});
-    w.Timer1Timer();
+    w.trabalhadorDasListas()->post([f = solta.get_future().share()](db::Worker::Context&) { f.wait(); }, {});
+    esgotar(controle<QTimer>(w, "Timer1"));
     EXPECT_TRUE(w.impressao().passando());
-    w.Timer1Timer();
-    w.Timer1Timer();
+    esgotar(controle<QTimer>(w, "Timer1"));
+    esgotar(controle<QTimer>(w, "Timer1"));
     solta.set_value();
     while (w.impressao().passando()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     w.esperarListas();
-    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), antes + 1);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->openCount(), antes + 1);
     EXPECT_EQ(idsListados().size(), 100);
     EXPECT_TRUE(prompts_.messages().isEmpty()) << prompts_.messages().join(u'\n').toStdString();
 }
@@ -101,7 +101,7 @@ TEST_F(JanelaAssincrona, ClosingTheWindowDuringAWorkersStatementEndsItAndLeavesN
     abrirNoServidor();
     ASSERT_EQ(idsListados().size(), 100) << prompts_.messages().join(u'\n').toStdString();
     bool entregue = false;
-    janela().trabalhadorListas->post(
+    janela().trabalhadorDasListas()->post(
         [](db::Worker::Context& c) {
             db::Rows linhas;
             c.statements().fetch(kSemFim, {}, linhas);

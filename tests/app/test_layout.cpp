@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -20,6 +21,28 @@
 #include "janelateste.h"
 
 namespace {
+
+// What the window holds is its own: tests reach a control by its name, a list through its grid, and what
+// no control shows through the window's few accessors, never a member.
+// clang-format off
+#define SEM_ACESSO(membro)                                                              \
+    template <typename Janela>                                                          \
+    concept alcanca_##membro = requires { &Janela::membro; };                           \
+    static_assert(!alcanca_##membro<app::TfPrincipal>, #membro " is within reach")
+// clang-format on
+SEM_ACESSO(DBGrid1);
+SEM_ACESSO(SpeedButton3);
+SEM_ACESSO(Timer1);
+SEM_ACESSO(qryNfSaidaGrade);
+SEM_ACESSO(dsNfSaida);
+SEM_ACESSO(banco);
+SEM_ACESSO(tr);
+SEM_ACESSO(trabalhadorListas);
+SEM_ACESSO(FTextoPesquisa);
+SEM_ACESSO(fRelPadrao);
+SEM_ACESSO(SpeedButton3Click);
+SEM_ACESSO(Timer1Timer);
+#undef SEM_ACESSO
 
 QStringList itens(const app::RadioGroup* g) {
     QStringList textos;
@@ -47,45 +70,58 @@ TEST_F(Layout, TheWindowHasItsCaptionClientAreaAndFonts) {
     EXPECT_EQ(w.centralWidget()->size(), QSize(1268, 772));
     EXPECT_EQ(w.font().family(), QStringLiteral("Tahoma"));
     EXPECT_EQ(w.font().pointSize(), 8);
-    EXPECT_EQ(w.PageControl1->font().pointSize(), 10);
+    EXPECT_EQ(controle<QTabWidget>(w, "PageControl1")->font().pointSize(), 10);
     EXPECT_EQ(w.palette().color(QPalette::Window), w.palette().color(QPalette::Button));
 }
 
 TEST_F(Layout, TheTopBarHoldsTheFiltersFromTheLeftAndTheCommandsFromTheRight) {
     app::TfPrincipal& w = janela();
-    EXPECT_EQ(w.p1->height(), 91);
-    EXPECT_EQ(w.p1->width(), w.centralWidget()->width());
-    EXPECT_EQ(w.p3->height(), 41);
-    EXPECT_EQ(w.p3->geometry().bottom(), w.centralWidget()->height() - 1);
+    QFrame* p1 = controle<QFrame>(w, "p1");
+    app::RadioGroup* rgData = controle<app::RadioGroup>(w, "rgData");
+    QGroupBox* gintervalo = controle<QGroupBox>(w, "gintervalo");
+    QLabel* Label2 = controle<QLabel>(w, "Label2");
+    QDateEdit* DateTimePicker1 = controle<QDateEdit>(w, "DateTimePicker1");
+    app::RadioGroup* RadioGroup1 = controle<app::RadioGroup>(w, "RadioGroup1");
+    app::RadioGroup* rgtipo = controle<app::RadioGroup>(w, "rgtipo");
+    QGroupBox* gpesquisa = controle<QGroupBox>(w, "gpesquisa");
+    QToolButton* SpeedButton2 = controle<QToolButton>(w, "SpeedButton2");
+    QToolButton* SpeedButton1 = controle<QToolButton>(w, "SpeedButton1");
+    QToolButton* SpeedButton4 = controle<QToolButton>(w, "SpeedButton4");
+    QToolButton* SpeedButton3 = controle<QToolButton>(w, "SpeedButton3");
+    QCheckBox* CheckBox2 = controle<QCheckBox>(w, "CheckBox2");
+    EXPECT_EQ(p1->height(), 91);
+    EXPECT_EQ(p1->width(), w.centralWidget()->width());
+    EXPECT_EQ(controle<QFrame>(w, "p3")->height(), 41);
+    EXPECT_EQ(controle<QFrame>(w, "p3")->geometry().bottom(), w.centralWidget()->height() - 1);
 
-    EXPECT_EQ(w.rgData->title(), QStringLiteral("Datas"));
-    EXPECT_EQ(itens(w.rgData), (QStringList{QStringLiteral("Nenhum"), QStringLiteral("Emissão")}));
-    EXPECT_EQ(w.gintervalo->title(), QStringLiteral("Intervalo"));
-    EXPECT_EQ(w.Label1->text(), QStringLiteral("Data Inicial"));
-    EXPECT_EQ(w.Label2->text(), QStringLiteral("Data Final"));
+    EXPECT_EQ(rgData->title(), QStringLiteral("Datas"));
+    EXPECT_EQ(itens(rgData), (QStringList{QStringLiteral("Nenhum"), QStringLiteral("Emissão")}));
+    EXPECT_EQ(gintervalo->title(), QStringLiteral("Intervalo"));
+    EXPECT_EQ(controle<QLabel>(w, "Label1")->text(), QStringLiteral("Data Inicial"));
+    EXPECT_EQ(Label2->text(), QStringLiteral("Data Final"));
     // Today, where an operator's search by date usually starts.
-    EXPECT_EQ(w.DateTimePicker1->date(), QDate::currentDate());
-    EXPECT_EQ(w.DateTimePicker2->date(), QDate::currentDate());
-    EXPECT_EQ(w.RadioGroup1->title(), QStringLiteral("Tipo/Pesquisa"));
-    EXPECT_EQ(itens(w.RadioGroup1), (QStringList{QStringLiteral("Número"), QStringLiteral("Cliente")}));
-    EXPECT_EQ(w.rgtipo->title(), QStringLiteral("Tipo Documento"));
-    EXPECT_EQ(itens(w.rgtipo), (QStringList{QStringLiteral("Todos"), QStringLiteral("Condicional"),
-                                            QStringLiteral("Pedido"), QStringLiteral("NF")}));
+    EXPECT_EQ(DateTimePicker1->date(), QDate::currentDate());
+    EXPECT_EQ(controle<QDateEdit>(w, "DateTimePicker2")->date(), QDate::currentDate());
+    EXPECT_EQ(RadioGroup1->title(), QStringLiteral("Tipo/Pesquisa"));
+    EXPECT_EQ(itens(RadioGroup1), (QStringList{QStringLiteral("Número"), QStringLiteral("Cliente")}));
+    EXPECT_EQ(rgtipo->title(), QStringLiteral("Tipo Documento"));
+    EXPECT_EQ(itens(rgtipo), (QStringList{QStringLiteral("Todos"), QStringLiteral("Condicional"),
+                                          QStringLiteral("Pedido"), QStringLiteral("NF")}));
     // Two columns, filled column by column.
-    EXPECT_EQ(w.rgtipo->button(0)->x(), w.rgtipo->button(1)->x());
-    EXPECT_LT(w.rgtipo->button(1)->x(), w.rgtipo->button(2)->x());
-    EXPECT_EQ(w.rgtipo->button(2)->x(), w.rgtipo->button(3)->x());
-    EXPECT_EQ(w.gpesquisa->title(), QStringLiteral("Pesquisa"));
-    EXPECT_EQ(w.edtpesquisa->parentWidget(), w.gpesquisa);
+    EXPECT_EQ(rgtipo->button(0)->x(), rgtipo->button(1)->x());
+    EXPECT_LT(rgtipo->button(1)->x(), rgtipo->button(2)->x());
+    EXPECT_EQ(rgtipo->button(2)->x(), rgtipo->button(3)->x());
+    EXPECT_EQ(gpesquisa->title(), QStringLiteral("Pesquisa"));
+    EXPECT_EQ(controle<QLineEdit>(w, "edtpesquisa")->parentWidget(), gpesquisa);
 
     // Left to right, with "Intervalo" shown as it is for "Emissão".
-    w.gintervalo->show();
+    gintervalo->show();
     QApplication::processEvents();
-    EXPECT_LT(w.Label1->y(), w.DateTimePicker1->y());
-    EXPECT_LT(w.DateTimePicker1->y(), w.Label2->y());
-    EXPECT_LT(w.Label2->y(), w.DateTimePicker2->y());
+    EXPECT_LT(controle<QLabel>(w, "Label1")->y(), DateTimePicker1->y());
+    EXPECT_LT(DateTimePicker1->y(), Label2->y());
+    EXPECT_LT(Label2->y(), controle<QDateEdit>(w, "DateTimePicker2")->y());
     const QList<QPair<QWidget*, int>> esquerda = {
-        {w.rgData, 80}, {w.gintervalo, 112}, {w.RadioGroup1, 85}, {w.rgtipo, 186}, {w.gpesquisa, 185}};
+        {rgData, 80}, {gintervalo, 112}, {RadioGroup1, 85}, {rgtipo, 186}, {gpesquisa, 185}};
     for (int i = 0; i < esquerda.size(); ++i) {
         EXPECT_EQ(esquerda[i].first->width(), esquerda[i].second) << esquerda[i].first->objectName().toStdString();
         if (i > 0) {
@@ -93,54 +129,60 @@ TEST_F(Layout, TheTopBarHoldsTheFiltersFromTheLeftAndTheCommandsFromTheRight) {
         }
     }
     // Right to left from the bar's right edge.
-    const QList<QPair<QWidget*, int>> direita = {
-        {w.SpeedButton2, 91}, {w.SpeedButton1, 90}, {w.Panel1, 185}, {w.SpeedButton4, 82}, {w.SpeedButton3, 82}};
+    const QList<QPair<QWidget*, int>> direita = {{SpeedButton2, 91},
+                                                 {SpeedButton1, 90},
+                                                 {controle<QFrame>(w, "Panel1"), 185},
+                                                 {SpeedButton4, 82},
+                                                 {SpeedButton3, 82}};
     for (int i = 0; i < direita.size(); ++i) {
         EXPECT_EQ(direita[i].first->width(), direita[i].second) << direita[i].first->objectName().toStdString();
         if (i > 0) {
             EXPECT_EQ(direita[i].first->geometry().right() + 1, direita[i - 1].first->x());
         }
     }
-    EXPECT_GE(w.SpeedButton2->geometry().right(), w.p1->width() - 4);
+    EXPECT_GE(SpeedButton2->geometry().right(), p1->width() - 4);
 
-    const QList<QPair<QToolButton*, Qt::ToolButtonStyle>> botoes = {{w.SpeedButton3, Qt::ToolButtonTextUnderIcon},
-                                                                    {w.SpeedButton4, Qt::ToolButtonTextUnderIcon},
-                                                                    {w.SpeedButton1, Qt::ToolButtonTextBesideIcon},
-                                                                    {w.SpeedButton2, Qt::ToolButtonTextBesideIcon}};
+    const QList<QPair<QToolButton*, Qt::ToolButtonStyle>> botoes = {{SpeedButton3, Qt::ToolButtonTextUnderIcon},
+                                                                    {SpeedButton4, Qt::ToolButtonTextUnderIcon},
+                                                                    {SpeedButton1, Qt::ToolButtonTextBesideIcon},
+                                                                    {SpeedButton2, Qt::ToolButtonTextBesideIcon}};
     for (const auto& [b, estilo] : botoes) {
         EXPECT_EQ(b->height(), 83);
         EXPECT_EQ(b->iconSize(), QSize(32, 32));
         EXPECT_FALSE(b->icon().isNull());
         EXPECT_EQ(b->toolButtonStyle(), estilo) << b->objectName().toStdString();
     }
-    EXPECT_EQ(w.SpeedButton3->text(), QStringLiteral("Pesquisar"));
-    EXPECT_EQ(w.SpeedButton4->text(), QStringLiteral("F5 - Atualizar"));
-    EXPECT_EQ(w.SpeedButton1->text(), QStringLiteral("Visualizar"));
-    EXPECT_EQ(w.SpeedButton2->text(), QStringLiteral("Imprimir"));
-    EXPECT_EQ(w.CheckBox2->text(), QStringLiteral("Impressão Automática"));
-    EXPECT_EQ(w.CheckBox1->text(), QStringLiteral("Selecionar Impressora"));
-    EXPECT_EQ(w.CheckBox2->parentWidget(), w.Panel1);
-    EXPECT_LT(w.CheckBox2->y(), w.CheckBox1->y());
+    EXPECT_EQ(SpeedButton3->text(), QStringLiteral("Pesquisar"));
+    EXPECT_EQ(SpeedButton4->text(), QStringLiteral("F5 - Atualizar"));
+    EXPECT_EQ(SpeedButton1->text(), QStringLiteral("Visualizar"));
+    EXPECT_EQ(SpeedButton2->text(), QStringLiteral("Imprimir"));
+    EXPECT_EQ(CheckBox2->text(), QStringLiteral("Impressão Automática"));
+    EXPECT_EQ(controle<QCheckBox>(w, "CheckBox1")->text(), QStringLiteral("Selecionar Impressora"));
+    EXPECT_EQ(CheckBox2->parentWidget(), controle<QFrame>(w, "Panel1"));
+    EXPECT_LT(CheckBox2->y(), controle<QCheckBox>(w, "CheckBox1")->y());
 }
 
 // Ticking "Emissão" shows "Intervalo" in the place kept for it: nothing after it moves, so the next click
 // lands where the pointer was aimed.
 TEST_F(Layout, IntervaloShowsWithoutMovingTheGroupsAfterIt) {
     app::TfPrincipal& w = janela();
+    app::RadioGroup* rgData = controle<app::RadioGroup>(w, "rgData");
     const QList<QWidget*> seguintes = {
-        w.RadioGroup1, w.RadioGroup1->button(1), w.rgtipo,           w.rgtipo->button(2), w.gpesquisa,
-        w.edtpesquisa, w.SpeedButton3,           w.rgData->button(0)};
+        controle<app::RadioGroup>(w, "RadioGroup1"), controle<app::RadioGroup>(w, "RadioGroup1")->button(1),
+        controle<app::RadioGroup>(w, "rgtipo"),      controle<app::RadioGroup>(w, "rgtipo")->button(2),
+        controle<QGroupBox>(w, "gpesquisa"),         controle<QLineEdit>(w, "edtpesquisa"),
+        controle<QToolButton>(w, "SpeedButton3"),    rgData->button(0)};
     QList<QPoint> antes;
     for (QWidget* c : seguintes) antes.append(c->mapToGlobal(QPoint()));
 
-    QTest::mouseClick(w.rgData->button(1), Qt::LeftButton);
-    ASSERT_TRUE(w.gintervalo->isVisible());
+    QTest::mouseClick(rgData->button(1), Qt::LeftButton);
+    ASSERT_TRUE(controle<QGroupBox>(w, "gintervalo")->isVisible());
     QApplication::processEvents();
     for (int i = 0; i < seguintes.size(); ++i)
         EXPECT_EQ(seguintes[i]->mapToGlobal(QPoint()), antes[i]) << seguintes[i]->objectName().toStdString();
 
-    QTest::mouseClick(w.rgData->button(0), Qt::LeftButton);
-    ASSERT_FALSE(w.gintervalo->isVisible());
+    QTest::mouseClick(rgData->button(0), Qt::LeftButton);
+    ASSERT_FALSE(controle<QGroupBox>(w, "gintervalo")->isVisible());
     QApplication::processEvents();
     for (int i = 0; i < seguintes.size(); ++i) EXPECT_EQ(seguintes[i]->mapToGlobal(QPoint()), antes[i]);
 }
@@ -149,8 +191,8 @@ TEST_F(Layout, IntervaloShowsWithoutMovingTheGroupsAfterIt) {
 // run on into the parts after it.
 TEST_F(Layout, ADatePickerTakesTypingAfterAClick) {
     app::TfPrincipal& w = janela();
-    QTest::mouseClick(w.rgData->button(1), Qt::LeftButton);
-    QDateEdit* seletor = w.DateTimePicker1;
+    QTest::mouseClick(controle<app::RadioGroup>(w, "rgData")->button(1), Qt::LeftButton);
+    QDateEdit* seletor = controle<QDateEdit>(w, "DateTimePicker1");
     // As Brazilian settings show a date.
     seletor->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     seletor->setDate(QDate(2026, 3, 15));
@@ -165,13 +207,13 @@ TEST_F(Layout, ADatePickerTakesTypingAfterAClick) {
         return QPoint(cursor.center().x() + 2, campo->height() / 2);
     };
 
-    w.edtpesquisa->setFocus();
+    controle<QLineEdit>(w, "edtpesquisa")->setFocus();
     QTest::mouseClick(campo, Qt::LeftButton, {}, ponto(0));
     ASSERT_EQ(w.focusWidget(), seletor);
     QTest::keyClicks(w.focusWidget(), QStringLiteral("01032026"));
     EXPECT_EQ(seletor->date(), QDate(2026, 3, 1));
 
-    w.edtpesquisa->setFocus();
+    controle<QLineEdit>(w, "edtpesquisa")->setFocus();
     QTest::mouseClick(campo, Qt::LeftButton, {}, ponto(7));
     QTest::keyClicks(w.focusWidget(), QStringLiteral("2025"));
     EXPECT_EQ(seletor->date(), QDate(2025, 3, 1));
@@ -184,34 +226,49 @@ TEST_F(Layout, ADatePickerTakesTypingAfterAClick) {
 
 TEST_F(Layout, TheFiveTabsComeInOrderWithTheirGridsAndPanels) {
     app::TfPrincipal& w = janela();
-    QTabWidget* abas = w.PageControl1;
+    QWidget* TabSheet1 = controle<QWidget>(w, "TabSheet1");
+    QWidget* TabSheet2 = controle<QWidget>(w, "TabSheet2");
+    QWidget* TabSheet3 = controle<QWidget>(w, "TabSheet3");
+    QWidget* TabSheet4 = controle<QWidget>(w, "TabSheet4");
+    QTableView* DBGrid1 = controle<QTableView>(w, "DBGrid1");
+    QFrame* Panel2 = controle<QFrame>(w, "Panel2");
+    app::RadioGroup* RadioGroup2 = controle<app::RadioGroup>(w, "RadioGroup2");
+    QGroupBox* GroupBox1 = controle<QGroupBox>(w, "GroupBox1");
+    QToolButton* SpeedButton5 = controle<QToolButton>(w, "SpeedButton5");
+    QToolButton* SpeedButton8 = controle<QToolButton>(w, "SpeedButton8");
+    QToolButton* SpeedButton7 = controle<QToolButton>(w, "SpeedButton7");
+    QFrame* Panel3 = controle<QFrame>(w, "Panel3");
+    QLineEdit* edtpesquisaproduto = controle<QLineEdit>(w, "edtpesquisaproduto");
+    QTabWidget* abas = controle<QTabWidget>(w, "PageControl1");
     ASSERT_EQ(abas->count(), 5);
-    const QList<QPair<QWidget*, QString>> esperadas = {{w.TabSheet1, QStringLiteral("Pedidos")},
-                                                       {w.TabSheet2, QStringLiteral("Indexados")},
-                                                       {w.tabitens, QStringLiteral("Ítens Indexados")},
-                                                       {w.TabSheet3, QStringLiteral("Produtos")},
-                                                       {w.TabSheet4, QStringLiteral("Clientes")}};
+    const QList<QPair<QWidget*, QString>> esperadas = {
+        {TabSheet1, QStringLiteral("Pedidos")},
+        {TabSheet2, QStringLiteral("Indexados")},
+        {controle<QWidget>(w, "tabitens"), QStringLiteral("Ítens Indexados")},
+        {TabSheet3, QStringLiteral("Produtos")},
+        {TabSheet4, QStringLiteral("Clientes")}};
     for (int i = 0; i < esperadas.size(); ++i) {
         EXPECT_EQ(abas->widget(i), esperadas[i].first);
         EXPECT_EQ(abas->tabText(i), esperadas[i].second);
     }
 
     // "Pedidos": the grid, and the side panel on its right.
-    EXPECT_TRUE(w.TabSheet1->isAncestorOf(w.DBGrid1));
-    EXPECT_EQ(w.Panel2->width(), 124);
-    EXPECT_EQ(w.Panel2->geometry().right(), w.TabSheet1->width() - 1);
-    EXPECT_LT(w.DBGrid1->geometry().right(), w.Panel2->x());
-    EXPECT_EQ(w.RadioGroup2->title(), QStringLiteral("Filtro Indexado"));
-    EXPECT_EQ(itens(w.RadioGroup2), (QStringList{QStringLiteral("Todos"), QStringLiteral("Sem Indexar")}));
-    EXPECT_EQ(w.GroupBox1->title(), QStringLiteral("Seleção"));
-    EXPECT_EQ(w.GroupBox1->accessibleName(), QStringLiteral("Seleção"));
-    const QList<QPair<QToolButton*, QString>> selecao = {{w.SpeedButton12, QStringLiteral("Marcar")},
-                                                         {w.SpeedButton11, QStringLiteral("Desmarcar")},
-                                                         {w.SpeedButton9, QStringLiteral("Marcar todos")},
-                                                         {w.SpeedButton10, QStringLiteral("Desmarcar todos")}};
+    EXPECT_TRUE(TabSheet1->isAncestorOf(DBGrid1));
+    EXPECT_EQ(Panel2->width(), 124);
+    EXPECT_EQ(Panel2->geometry().right(), TabSheet1->width() - 1);
+    EXPECT_LT(DBGrid1->geometry().right(), Panel2->x());
+    EXPECT_EQ(RadioGroup2->title(), QStringLiteral("Filtro Indexado"));
+    EXPECT_EQ(itens(RadioGroup2), (QStringList{QStringLiteral("Todos"), QStringLiteral("Sem Indexar")}));
+    EXPECT_EQ(GroupBox1->title(), QStringLiteral("Seleção"));
+    EXPECT_EQ(GroupBox1->accessibleName(), QStringLiteral("Seleção"));
+    const QList<QPair<QToolButton*, QString>> selecao = {
+        {controle<QToolButton>(w, "SpeedButton12"), QStringLiteral("Marcar")},
+        {controle<QToolButton>(w, "SpeedButton11"), QStringLiteral("Desmarcar")},
+        {controle<QToolButton>(w, "SpeedButton9"), QStringLiteral("Marcar todos")},
+        {controle<QToolButton>(w, "SpeedButton10"), QStringLiteral("Desmarcar todos")}};
     for (int i = 0; i < selecao.size(); ++i) {
         EXPECT_EQ(selecao[i].first->text(), selecao[i].second);
-        EXPECT_EQ(selecao[i].first->parentWidget(), w.GroupBox1);
+        EXPECT_EQ(selecao[i].first->parentWidget(), GroupBox1);
         EXPECT_EQ(selecao[i].first->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         EXPECT_FALSE(selecao[i].first->icon().isNull()) << selecao[i].second.toStdString();
         EXPECT_EQ(selecao[i].first->accessibleName(), selecao[i].second);
@@ -219,105 +276,122 @@ TEST_F(Layout, TheFiveTabsComeInOrderWithTheirGridsAndPanels) {
             EXPECT_GT(selecao[i].first->y(), selecao[i - 1].first->y());
         }
     }
-    EXPECT_LT(w.RadioGroup2->y(), w.GroupBox1->y());
-    EXPECT_EQ(w.SpeedButton5->text(), QStringLiteral("Indexar"));
-    EXPECT_GT(w.SpeedButton5->y(), w.GroupBox1->geometry().bottom());
-    EXPECT_GE(w.SpeedButton5->geometry().bottom(), w.Panel2->height() - 4);
-    EXPECT_EQ(w.DBGrid1->selectionBehavior(), QAbstractItemView::SelectItems);
+    EXPECT_LT(RadioGroup2->y(), GroupBox1->y());
+    EXPECT_EQ(SpeedButton5->text(), QStringLiteral("Indexar"));
+    EXPECT_GT(SpeedButton5->y(), GroupBox1->geometry().bottom());
+    EXPECT_GE(SpeedButton5->geometry().bottom(), Panel2->height() - 4);
+    EXPECT_EQ(DBGrid1->selectionBehavior(), QAbstractItemView::SelectItems);
 
     // "Indexados": "Imprimir" above "Apagar" at the foot of its panel.
-    mostrarAba(w.TabSheet2);
-    EXPECT_TRUE(w.TabSheet2->isAncestorOf(w.DBGrid2));
-    EXPECT_EQ(w.SpeedButton8->text(), QStringLiteral("Imprimir"));
-    EXPECT_EQ(w.SpeedButton7->text(), QStringLiteral("Apagar"));
-    EXPECT_EQ(w.SpeedButton8->parentWidget(), w.Panel3);
-    EXPECT_EQ(w.SpeedButton7->parentWidget(), w.Panel3);
-    EXPECT_LT(w.SpeedButton8->y(), w.SpeedButton7->y());
-    EXPECT_GE(w.SpeedButton7->geometry().bottom(), w.Panel3->height() - 4);
-    EXPECT_EQ(w.DBGrid2->selectionBehavior(), QAbstractItemView::SelectRows);
+    mostrarAba(TabSheet2);
+    EXPECT_TRUE(TabSheet2->isAncestorOf(controle<QTableView>(w, "DBGrid2")));
+    EXPECT_EQ(SpeedButton8->text(), QStringLiteral("Imprimir"));
+    EXPECT_EQ(SpeedButton7->text(), QStringLiteral("Apagar"));
+    EXPECT_EQ(SpeedButton8->parentWidget(), Panel3);
+    EXPECT_EQ(SpeedButton7->parentWidget(), Panel3);
+    EXPECT_LT(SpeedButton8->y(), SpeedButton7->y());
+    EXPECT_GE(SpeedButton7->geometry().bottom(), Panel3->height() - 4);
+    EXPECT_EQ(controle<QTableView>(w, "DBGrid2")->selectionBehavior(), QAbstractItemView::SelectRows);
 
-    EXPECT_TRUE(w.tabitens->isAncestorOf(w.DBGrid3));
-    EXPECT_EQ(w.DBGrid3->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_TRUE(w.TabSheet3->isAncestorOf(w.DBGrid4));
-    EXPECT_TRUE(w.TabSheet3->isAncestorOf(w.edtpesquisaproduto));
-    EXPECT_TRUE(w.edtpesquisaproduto->isReadOnly());
-    EXPECT_FALSE(w.edtpesquisaproduto->isEnabled());
-    EXPECT_TRUE(w.TabSheet4->isAncestorOf(w.DBGrid5));
-    EXPECT_TRUE(w.TabSheet4->isAncestorOf(w.edtpesquisaCliente));
-    EXPECT_TRUE(w.edtpesquisaCliente->isEnabled());
+    EXPECT_TRUE(controle<QWidget>(w, "tabitens")->isAncestorOf(controle<QTableView>(w, "DBGrid3")));
+    EXPECT_EQ(controle<QTableView>(w, "DBGrid3")->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_TRUE(TabSheet3->isAncestorOf(controle<QTableView>(w, "DBGrid4")));
+    EXPECT_TRUE(TabSheet3->isAncestorOf(edtpesquisaproduto));
+    EXPECT_TRUE(edtpesquisaproduto->isReadOnly());
+    EXPECT_FALSE(edtpesquisaproduto->isEnabled());
+    EXPECT_TRUE(TabSheet4->isAncestorOf(controle<QTableView>(w, "DBGrid5")));
+    EXPECT_TRUE(TabSheet4->isAncestorOf(controle<QLineEdit>(w, "edtpesquisaCliente")));
+    EXPECT_TRUE(controle<QLineEdit>(w, "edtpesquisaCliente")->isEnabled());
 }
 
 TEST_F(Layout, TheMenusHoldTheirItemsInOrder) {
     app::TfPrincipal& w = janela();
+    QMenu* Arquivo1 = controle<QMenu>(w, "Arquivo1");
     const QList<QAction*> principal = w.menuBar()->actions();
     ASSERT_EQ(principal.size(), 1);
     // With Alt+F.
     EXPECT_EQ(principal.first()->text(), QStringLiteral("&Ferramentas"));
-    EXPECT_EQ(principal.first()->menu(), w.Arquivo1);
-    EXPECT_EQ(acoes(w.Arquivo1), (QStringList{QStringLiteral("Configurações"), QStringLiteral("Histórico de impressão"),
-                                              QStringLiteral("Sobre")}));
-    EXPECT_EQ(w.Arquivo1->actions(), (QList<QAction*>{w.Configuraes1, w.Historico1, w.Sobre1}));
+    EXPECT_EQ(principal.first()->menu(), Arquivo1);
+    EXPECT_EQ(acoes(Arquivo1), (QStringList{QStringLiteral("Configurações"), QStringLiteral("Histórico de impressão"),
+                                            QStringLiteral("Sobre")}));
+    EXPECT_EQ(Arquivo1->actions(),
+              (QList<QAction*>{controle<QAction>(w, "Configuraes1"), controle<QAction>(w, "Historico1"),
+                               controle<QAction>(w, "Sobre1")}));
 
-    EXPECT_EQ(acoes(w.PopupMenu1),
+    EXPECT_EQ(acoes(controle<QMenu>(w, "PopupMenu1")),
               (QStringList{QStringLiteral("Marcar"), QStringLiteral("Desmarcar"), QStringLiteral("-"),
                            QStringLiteral("Marcar todos"), QStringLiteral("Desmarcar todos")}));
-    EXPECT_EQ(w.PopupMenu1->actions(),
-              (QList<QAction*>{w.Marcar1, w.Desmarcar1, w.N1, w.Marcartodos1, w.Desmarcartodos1}));
-    EXPECT_EQ(w.DBGrid1->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(controle<QMenu>(w, "PopupMenu1")->actions(),
+              (QList<QAction*>{controle<QAction>(w, "Marcar1"), controle<QAction>(w, "Desmarcar1"),
+                               controle<QAction>(w, "N1"), controle<QAction>(w, "Marcartodos1"),
+                               controle<QAction>(w, "Desmarcartodos1")}));
+    EXPECT_EQ(controle<QTableView>(w, "DBGrid1")->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 TEST_F(Layout, EveryControlCarriesItsNameAndAnAccessibleName) {
     app::TfPrincipal& w = janela();
-    const QList<QWidget*> controles = {w.p1,
-                                       w.rgData,
-                                       w.gintervalo,
-                                       w.DateTimePicker1,
-                                       w.DateTimePicker2,
-                                       w.RadioGroup1,
-                                       w.rgtipo,
-                                       w.gpesquisa,
-                                       w.edtpesquisa,
-                                       w.SpeedButton3,
-                                       w.SpeedButton4,
-                                       w.Panel1,
-                                       w.CheckBox2,
-                                       w.CheckBox1,
-                                       w.SpeedButton1,
-                                       w.SpeedButton2,
-                                       w.PageControl1,
-                                       w.TabSheet1,
-                                       w.DBGrid1,
-                                       w.Panel2,
-                                       w.RadioGroup2,
-                                       w.GroupBox1,
-                                       w.SpeedButton12,
-                                       w.SpeedButton11,
-                                       w.SpeedButton9,
-                                       w.SpeedButton10,
-                                       w.SpeedButton5,
-                                       w.TabSheet2,
-                                       w.DBGrid2,
-                                       w.Panel3,
-                                       w.SpeedButton8,
-                                       w.SpeedButton7,
-                                       w.tabitens,
-                                       w.DBGrid3,
-                                       w.TabSheet3,
-                                       w.DBGrid4,
-                                       w.edtpesquisaproduto,
-                                       w.TabSheet4,
-                                       w.DBGrid5,
-                                       w.edtpesquisaCliente,
-                                       w.p3,
-                                       w.Arquivo1,
-                                       w.PopupMenu1};
+    const QList<QWidget*> controles = {controle<QFrame>(w, "p1"),
+                                       controle<app::RadioGroup>(w, "rgData"),
+                                       controle<QGroupBox>(w, "gintervalo"),
+                                       controle<QDateEdit>(w, "DateTimePicker1"),
+                                       controle<QDateEdit>(w, "DateTimePicker2"),
+                                       controle<app::RadioGroup>(w, "RadioGroup1"),
+                                       controle<app::RadioGroup>(w, "rgtipo"),
+                                       controle<QGroupBox>(w, "gpesquisa"),
+                                       controle<QLineEdit>(w, "edtpesquisa"),
+                                       controle<QToolButton>(w, "SpeedButton3"),
+                                       controle<QToolButton>(w, "SpeedButton4"),
+                                       controle<QFrame>(w, "Panel1"),
+                                       controle<QCheckBox>(w, "CheckBox2"),
+                                       controle<QCheckBox>(w, "CheckBox1"),
+                                       controle<QToolButton>(w, "SpeedButton1"),
+                                       controle<QToolButton>(w, "SpeedButton2"),
+                                       controle<QTabWidget>(w, "PageControl1"),
+                                       controle<QWidget>(w, "TabSheet1"),
+                                       controle<QTableView>(w, "DBGrid1"),
+                                       controle<QFrame>(w, "Panel2"),
+                                       controle<app::RadioGroup>(w, "RadioGroup2"),
+                                       controle<QGroupBox>(w, "GroupBox1"),
+                                       controle<QToolButton>(w, "SpeedButton12"),
+                                       controle<QToolButton>(w, "SpeedButton11"),
+                                       controle<QToolButton>(w, "SpeedButton9"),
+                                       controle<QToolButton>(w, "SpeedButton10"),
+                                       controle<QToolButton>(w, "SpeedButton5"),
+                                       controle<QWidget>(w, "TabSheet2"),
+                                       controle<QTableView>(w, "DBGrid2"),
+                                       controle<QFrame>(w, "Panel3"),
+                                       controle<QToolButton>(w, "SpeedButton8"),
+                                       controle<QToolButton>(w, "SpeedButton7"),
+                                       controle<QWidget>(w, "tabitens"),
+                                       controle<QTableView>(w, "DBGrid3"),
+                                       controle<QWidget>(w, "TabSheet3"),
+                                       controle<QTableView>(w, "DBGrid4"),
+                                       controle<QLineEdit>(w, "edtpesquisaproduto"),
+                                       controle<QWidget>(w, "TabSheet4"),
+                                       controle<QTableView>(w, "DBGrid5"),
+                                       controle<QLineEdit>(w, "edtpesquisaCliente"),
+                                       controle<QFrame>(w, "p3"),
+                                       controle<QMenu>(w, "Arquivo1"),
+                                       controle<QMenu>(w, "PopupMenu1")};
     for (QWidget* c : controles) {
         EXPECT_FALSE(c->objectName().isEmpty());
         EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
     }
     EXPECT_EQ(w.findChild<QToolButton*>(QStringLiteral("SpeedButton3"))->accessibleName(), QStringLiteral("Pesquisar"));
-    EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("DBGrid1")), w.DBGrid1);
-    EXPECT_EQ(w.findChild<QTimer*>(QStringLiteral("Timer1")), w.Timer1);
+    EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("DBGrid1")), controle<QTableView>(w, "DBGrid1"));
+    EXPECT_EQ(w.findChild<QTimer*>(QStringLiteral("Timer1")), controle<QTimer>(w, "Timer1"));
+}
+
+// Each name leads to one object: no two objects of the window share a name of the program's own.
+TEST_F(Layout, NoTwoObjectsOfTheWindowShareAName) {
+    QMap<QString, int> vezes;
+    for (const QObject* o : janela().findChildren<QObject*>()) {
+        const QString nome = o->objectName();
+        if (!nome.isEmpty() && !nome.startsWith(QLatin1String("qt_"))) ++vezes[nome];
+    }
+    for (auto i = vezes.cbegin(); i != vezes.cend(); ++i) EXPECT_EQ(i.value(), 1) << i.key().toStdString();
+    for (const char* nome : {"DBGrid1", "DBGrid5", "Timer1", "TimerPesquisa", "TimerCliente", "Desmarcartodos1"})
+        EXPECT_EQ(vezes.value(QString::fromLatin1(nome)), 1) << nome;
 }
 
 }  // namespace

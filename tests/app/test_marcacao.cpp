@@ -38,16 +38,19 @@ protected:
 
     // Makes current the listed row of this identifier and kind, as a click in the grid would.
     void irPara(qint64 id, const char* fim) {
-        db::DataSet& lista = *janela().qryNfSaidaGrade;
+        db::DataSet& lista = *listaDaGrade(janela(), "DBGrid1");
         ASSERT_TRUE(lista.locate(QStringList{QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")},
                                  {id, QString::fromLatin1(fim)}));
     }
 
-    qint64 idAtual() { return janela().qryNfSaidaGrade->value(QStringLiteral("ID_NFVENDA")).toLongLong(); }
+    qint64 idAtual() { return listaDaGrade(janela(), "DBGrid1")->value(QStringLiteral("ID_NFVENDA")).toLongLong(); }
 
-    // The marked documents as the database has them, read through the window's own connection.
+    // The marked documents as the database has them, read through a connection of the test's own.
     QList<qint64> marcados() {
-        db::DataSet consulta(janela().tr);
+        db::Connection conexao;
+        conexao.configure(janela().parametrosBanco());
+        db::Transaction leitura(conexao, db::Transaction::Kind::ReadOnly);
+        db::DataSet consulta(leitura);
         consulta.setSql(QStringLiteral("select id_nfvenda from tb_nfvenda where marcado_zr = 1 order by 1"));
         consulta.open();
         QList<qint64> ids;
@@ -56,12 +59,14 @@ protected:
     }
 
     QColor fundo(const QImage& imagem, int linha, int coluna) {
-        const QRect r = janela().DBGrid1->visualRect(janela().dsNfSaida->index(linha, coluna));
+        const QRect r = controle<QTableView>(janela(), "DBGrid1")
+                            ->visualRect(modeloDaGrade(janela(), "DBGrid1")->index(linha, coluna));
         return imagem.pixelColor(r.right() - 3, r.top() + 2);
     }
 
     bool temPixel(const QImage& imagem, int linha, int coluna, const QColor& cor) {
-        const QRect r = janela().DBGrid1->visualRect(janela().dsNfSaida->index(linha, coluna));
+        const QRect r = controle<QTableView>(janela(), "DBGrid1")
+                            ->visualRect(modeloDaGrade(janela(), "DBGrid1")->index(linha, coluna));
         for (int y = r.top(); y < r.bottom(); ++y)
             for (int x = r.left(); x < r.right(); ++x)
                 if (imagem.pixelColor(x, y) == cor) return true;
@@ -71,12 +76,12 @@ protected:
 
 TEST_F(Marcacao, TheDocumentGridPaintsParitySelectionAndMarks) {
     app::TfPrincipal& w = janela();
-    const int numero = w.dsNfSaida->columnOfField(QStringLiteral("NF_NUMERO"));
-    const int cliente = w.dsNfSaida->columnOfField(QStringLiteral("CLIENTE"));
-    w.DBGrid1->setFocus();
-    w.DBGrid1->setCurrentIndex(w.dsNfSaida->index(0, numero));
-    const QImage imagem = w.DBGrid1->viewport()->grab().toImage();
-    const QColor face = w.DBGrid1->palette().color(QPalette::Active, QPalette::Button);
+    const int numero = modeloDaGrade(w, "DBGrid1")->columnOfField(QStringLiteral("NF_NUMERO"));
+    const int cliente = modeloDaGrade(w, "DBGrid1")->columnOfField(QStringLiteral("CLIENTE"));
+    controle<QTableView>(w, "DBGrid1")->setFocus();
+    controle<QTableView>(w, "DBGrid1")->setCurrentIndex(modeloDaGrade(w, "DBGrid1")->index(0, numero));
+    const QImage imagem = controle<QTableView>(w, "DBGrid1")->viewport()->grab().toImage();
+    const QColor face = controle<QTableView>(w, "DBGrid1")->palette().color(QPalette::Active, QPalette::Button);
 
     EXPECT_EQ(fundo(imagem, 0, cliente), QColor(Qt::white));
     EXPECT_EQ(fundo(imagem, 1, cliente), face);
@@ -96,9 +101,10 @@ TEST_F(Marcacao, TheDocumentGridPaintsParitySelectionAndMarks) {
 
 TEST_F(Marcacao, TheButtonsRefuseAnOrderWithAWarningAndTheMenuWalksFromIt) {
     app::TfPrincipal& w = janela();
-    ASSERT_FALSE(w.GroupBox1->isHidden());
+    ASSERT_FALSE(controle<QGroupBox>(w, "GroupBox1")->isHidden());
     const QList<qint64> antes = marcados();
-    for (QToolButton* botao : {w.SpeedButton12, w.SpeedButton11, w.SpeedButton9, w.SpeedButton10}) {
+    for (QToolButton* botao : {controle<QToolButton>(w, "SpeedButton12"), controle<QToolButton>(w, "SpeedButton11"),
+                               controle<QToolButton>(w, "SpeedButton9"), controle<QToolButton>(w, "SpeedButton10")}) {
         irPara(118, "OR");
         prompts_.clear();
         QTest::mouseClick(botao, Qt::LeftButton);
@@ -112,43 +118,43 @@ TEST_F(Marcacao, TheButtonsRefuseAnOrderWithAWarningAndTheMenuWalksFromIt) {
 
     // The pop-up's single-row items refuse the order too; its all-rows items pass over it.
     prompts_.clear();
-    w.Marcar1->trigger();
+    controle<QAction>(w, "Marcar1")->trigger();
     EXPECT_EQ(prompts_.messages(), QStringList{QStringLiteral("Selecione um pedido válido.")});
     prompts_.clear();
-    w.Marcartodos1->trigger();
+    controle<QAction>(w, "Marcartodos1")->trigger();
     EXPECT_TRUE(prompts_.entries().isEmpty());
     EXPECT_EQ(marcados().size(), 94);  // every listed document, the two marked before among them
-    EXPECT_EQ(w.qryNfSaidaGrade->currentRow(), 0);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->currentRow(), 0);
 }
 
 TEST_F(Marcacao, ButtonsKeepTheDocumentCurrentAndTheGridOnIt) {
     app::TfPrincipal& w = janela();
     irPara(120, "GR");
-    QTest::mouseClick(w.SpeedButton12, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton12"), Qt::LeftButton);
     EXPECT_TRUE(prompts_.entries().isEmpty());
     EXPECT_TRUE(marcados().contains(120));
     EXPECT_EQ(idAtual(), 120);
-    EXPECT_EQ(w.DBGrid1->currentIndex().row(), w.qryNfSaidaGrade->currentRow());
+    EXPECT_EQ(controle<QTableView>(w, "DBGrid1")->currentIndex().row(), listaDaGrade(w, "DBGrid1")->currentRow());
 
     irPara(100, "NF");
-    QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton10"), Qt::LeftButton);
     EXPECT_TRUE(marcados().isEmpty());
     EXPECT_EQ(idAtual(), 100);
-    EXPECT_EQ(w.DBGrid1->currentIndex().row(), w.qryNfSaidaGrade->currentRow());
+    EXPECT_EQ(controle<QTableView>(w, "DBGrid1")->currentIndex().row(), listaDaGrade(w, "DBGrid1")->currentRow());
 }
 
 TEST_F(Marcacao, SemIndexarHidesTheButtonsAndThePopUpStillMarks) {
     app::TfPrincipal& w = janela();
-    QTest::mouseClick(w.RadioGroup2->button(1), Qt::LeftButton);
-    ASSERT_EQ(w.RadioGroup2->itemIndex(), 1);
-    EXPECT_TRUE(w.GroupBox1->isHidden());
+    QTest::mouseClick(controle<app::RadioGroup>(w, "RadioGroup2")->button(1), Qt::LeftButton);
+    ASSERT_EQ(controle<app::RadioGroup>(w, "RadioGroup2")->itemIndex(), 1);
+    EXPECT_TRUE(controle<QGroupBox>(w, "GroupBox1")->isHidden());
 
     irPara(33, "GR");  // listed only without the indexed documents
-    w.Marcar1->trigger();
+    controle<QAction>(w, "Marcar1")->trigger();
     EXPECT_TRUE(prompts_.entries().isEmpty());
     EXPECT_TRUE(marcados().contains(33));
-    EXPECT_EQ(w.qryNfSaidaGrade->currentRow(), 0);
-    w.Desmarcartodos1->trigger();
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->currentRow(), 0);
+    controle<QAction>(w, "Desmarcartodos1")->trigger();
     EXPECT_TRUE(marcados().isEmpty());
 }
 
@@ -156,32 +162,40 @@ TEST_F(Marcacao, TheRightButtonAndTheMenuKeyOpenThePopUp) {
     app::TfPrincipal& w = janela();
     // The whole grid on the screen, so the menu need not be pushed back onto it.
     w.move(0, 0);
-    const QRect celula = w.DBGrid1->visualRect(w.dsNfSaida->index(3, 2));
+    const QRect celula = controle<QTableView>(w, "DBGrid1")->visualRect(modeloDaGrade(w, "DBGrid1")->index(3, 2));
     QContextMenuEvent mouse(QContextMenuEvent::Mouse, celula.center(),
-                            w.DBGrid1->viewport()->mapToGlobal(celula.center()));
-    QApplication::sendEvent(w.DBGrid1->viewport(), &mouse);
-    ASSERT_TRUE(w.PopupMenu1->isVisible());
-    EXPECT_LE((w.PopupMenu1->pos() - w.DBGrid1->viewport()->mapToGlobal(celula.center())).manhattanLength(), 2);
-    w.PopupMenu1->hide();
+                            controle<QTableView>(w, "DBGrid1")->viewport()->mapToGlobal(celula.center()));
+    QApplication::sendEvent(controle<QTableView>(w, "DBGrid1")->viewport(), &mouse);
+    ASSERT_TRUE(controle<QMenu>(w, "PopupMenu1")->isVisible());
+    EXPECT_LE((controle<QMenu>(w, "PopupMenu1")->pos() -
+               controle<QTableView>(w, "DBGrid1")->viewport()->mapToGlobal(celula.center()))
+                  .manhattanLength(),
+              2);
+    controle<QMenu>(w, "PopupMenu1")->hide();
 
     // The menu key: the platform sends the focused grid a context menu event at its current cell.
-    w.DBGrid1->setFocus();
-    w.DBGrid1->setCurrentIndex(w.dsNfSaida->index(5, 1));
-    const QPoint atual = w.DBGrid1->visualRect(w.DBGrid1->currentIndex()).center();
-    QContextMenuEvent tecla(QContextMenuEvent::Keyboard, atual, w.DBGrid1->viewport()->mapToGlobal(atual));
-    QApplication::sendEvent(w.DBGrid1, &tecla);
-    ASSERT_TRUE(w.PopupMenu1->isVisible());
-    EXPECT_LE((w.PopupMenu1->pos() - w.DBGrid1->viewport()->mapToGlobal(atual)).manhattanLength(), 2);
-    w.PopupMenu1->hide();
+    controle<QTableView>(w, "DBGrid1")->setFocus();
+    controle<QTableView>(w, "DBGrid1")->setCurrentIndex(modeloDaGrade(w, "DBGrid1")->index(5, 1));
+    const QPoint atual =
+        controle<QTableView>(w, "DBGrid1")->visualRect(controle<QTableView>(w, "DBGrid1")->currentIndex()).center();
+    QContextMenuEvent tecla(QContextMenuEvent::Keyboard, atual,
+                            controle<QTableView>(w, "DBGrid1")->viewport()->mapToGlobal(atual));
+    QApplication::sendEvent(controle<QTableView>(w, "DBGrid1"), &tecla);
+    ASSERT_TRUE(controle<QMenu>(w, "PopupMenu1")->isVisible());
+    EXPECT_LE(
+        (controle<QMenu>(w, "PopupMenu1")->pos() - controle<QTableView>(w, "DBGrid1")->viewport()->mapToGlobal(atual))
+            .manhattanLength(),
+        2);
+    controle<QMenu>(w, "PopupMenu1")->hide();
 }
 
 TEST_F(Marcacao, ASingleRowCommandOnAnEmptyListShowsAnError) {
     app::TfPrincipal& w = janela();
-    w.edtpesquisa->setText(QStringLiteral("999999"));
-    QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+    controle<QLineEdit>(w, "edtpesquisa")->setText(QStringLiteral("999999"));
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton3"), Qt::LeftButton);
     ASSERT_EQ(idsListados().size(), 0);
     const QList<qint64> antes = marcados();
-    w.Marcar1->trigger();
+    controle<QAction>(w, "Marcar1")->trigger();
     ASSERT_EQ(prompts_.entries().size(), 1);
     EXPECT_EQ(prompts_.entries()[0].icon, app::Icon::Error);
     EXPECT_EQ(prompts_.entries()[0].text, QStringLiteral("Não há documento na lista para marcar."));
@@ -206,10 +220,10 @@ TEST_F(MarcacaoInterrompida, TheListShowsWhatTheWalkWroteAndIndexarTakesIt) {
     editar.setSql(QStringLiteral("update tb_nfvenda set statusimp = statusimp where id_nfvenda = 100"));
     editar.execute();
     testsupport::Watchdog vigia(std::chrono::seconds(10), [&edicao] { edicao.rollback(); });
-    const quint64 aberturas = w.qryNfSaidaGrade->openCount();
+    const quint64 aberturas = listaDaGrade(w, "DBGrid1")->openCount();
     const QList<qint64> listados = idsListados();
 
-    w.Marcartodos1->trigger();
+    controle<QAction>(w, "Marcartodos1")->trigger();
 
     EXPECT_FALSE(vigia.stop()) << "the statement waited for the lock";
     editar.release();
@@ -223,21 +237,21 @@ TEST_F(MarcacaoInterrompida, TheListShowsWhatTheWalkWroteAndIndexarTakesIt) {
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("update conflicts with concurrent update"))) << texto.toStdString();
     // The search ran again: the documents written, 130 down to 101, show marked.
-    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), aberturas + 1);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->openCount(), aberturas + 1);
     EXPECT_EQ(idsListados(), listados);
-    db::DataSet& lista = *w.qryNfSaidaGrade;
+    db::DataSet& lista = *listaDaGrade(w, "DBGrid1");
     for (int r = 0; r < lista.rowCount(); ++r) {
         const qint64 id = lista.asInteger(r, lista.fieldIndex(QStringLiteral("ID_NFVENDA")));
         const bool ordem = lista.asString(r, lista.fieldIndex(QStringLiteral("FIM"))) == QLatin1String("OR");
         EXPECT_EQ(browser::documentoMarcado(lista, r), !ordem && id > 100) << id;
     }
     EXPECT_EQ(lista.currentRow(), 0);
-    EXPECT_TRUE(w.DBGrid1->updatesEnabled());
+    EXPECT_TRUE(controle<QTableView>(w, "DBGrid1")->updatesEnabled());
 
     prompts_.clear();
     prompts_.setNextAnswer(true);
     prompts_.setNextInput(QStringLiteral("Marcados"));
-    QTest::mouseClick(w.SpeedButton5, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton5"), Qt::LeftButton);
     EXPECT_EQ(prompts_.messages(), QStringList{QStringLiteral("Produtos indexados com sucesso.")});
     db::Connection apoio;
     apoio.configure({banco_, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), {}});
@@ -268,16 +282,16 @@ TEST_P(SelecaoSegueFiltro, SelecaoShowsWheneverTheFilterStandsAtTodos) {
     if (c.config) escreverIni(iniPadrao() + "[Config]\r\n" + c.config);
     app::TfPrincipal& w = abrir();
     if (c.gravacaoRecusadaNaVolta) {
-        ASSERT_TRUE(w.GroupBox1->isHidden());
+        ASSERT_TRUE(controle<QGroupBox>(w, "GroupBox1")->isHidden());
         // Something took the settings file's place: no write can reach it.
         ASSERT_TRUE(QFile::remove(caminhoIni()));
         ASSERT_TRUE(QDir().mkdir(caminhoIni()));
-        QTest::mouseClick(w.RadioGroup2->button(0), Qt::LeftButton);
+        QTest::mouseClick(controle<app::RadioGroup>(w, "RadioGroup2")->button(0), Qt::LeftButton);
     }
     ASSERT_EQ(prompts_.entries().size(), 1);  // each case goes through a failure
-    EXPECT_EQ(w.RadioGroup2->itemIndex(), 0);
-    EXPECT_TRUE(w.RadioGroup2->button(0)->isChecked());
-    EXPECT_FALSE(w.GroupBox1->isHidden());
+    EXPECT_EQ(controle<app::RadioGroup>(w, "RadioGroup2")->itemIndex(), 0);
+    EXPECT_TRUE(controle<app::RadioGroup>(w, "RadioGroup2")->button(0)->isChecked());
+    EXPECT_FALSE(controle<QGroupBox>(w, "GroupBox1")->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(Marcacao, SelecaoSegueFiltro,
@@ -302,18 +316,18 @@ protected:
 TEST_F(Marcacao, TheWalkPaintsTheGridOnceAtTheEnd) {
     app::TfPrincipal& w = janela();
     QApplication::processEvents();
-    ContaPinturas contagem(w.DBGrid1->viewport());
+    ContaPinturas contagem(controle<QTableView>(w, "DBGrid1")->viewport());
     // The worst case: the event loop gets to run between two rows of the walk.
     int passos = 0;
-    const auto conexao = QObject::connect(w.qryNfSaidaGrade, &db::DataSet::currentRowChanged, [&] {
+    const auto conexao = QObject::connect(listaDaGrade(w, "DBGrid1"), &db::DataSet::currentRowChanged, [&] {
         ++passos;
         QApplication::processEvents();
     });
-    w.Marcartodos1->trigger();
+    controle<QAction>(w, "Marcartodos1")->trigger();
     QObject::disconnect(conexao);
     EXPECT_GT(passos, 90);
     EXPECT_EQ(contagem.pinturas, 0);
-    EXPECT_TRUE(w.DBGrid1->updatesEnabled());
+    EXPECT_TRUE(controle<QTableView>(w, "DBGrid1")->updatesEnabled());
     QApplication::processEvents();
     EXPECT_GE(contagem.pinturas, 1);
     EXPECT_EQ(marcados().size(), 94);

@@ -210,8 +210,8 @@ TEST_F(Suporte, AServerThatNeverAnswersEndsTheStartWithAMessageNamingWhatWasTrie
     EXPECT_GT(texto.indexOf(QStringLiteral("\n\n"), verificar), verificar) << texto.toStdString();
     EXPECT_FALSE(linhas.last().isEmpty());
     EXPECT_FALSE(texto.contains(QStringLiteral("senha-da-loja")));
-    EXPECT_FALSE(w.banco.isConnected());
-    EXPECT_FALSE(w.FDConnection1.isConfigured());
+    EXPECT_FALSE(w.conexaoBanco().isConnected());
+    EXPECT_FALSE(w.conexaoFD().isConfigured());
 
     // The log holds the start and the error as the operator saw it, without the password.
     const QList<registro::Registro> erros = registros(QStringLiteral("erro"));
@@ -246,8 +246,8 @@ TEST_F(Suporte, AnErrorShownByTheGuardIsLoggedWithTheClientsCodes) {
     escreverIni(iniPadrao());
     app::TfPrincipal& w = abrir();
     // The document list's query, broken on purpose: the next search fails in the database.
-    w.qryNfSaidaGrade->setSql(QStringLiteral("select * from tabela_que_nao_existe"));
-    QTest::mouseClick(w.SpeedButton4, Qt::LeftButton);
+    listaDaGrade(w, "DBGrid1")->setSql(QStringLiteral("select * from tabela_que_nao_existe"));
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton4"), Qt::LeftButton);
 
     ASSERT_EQ(prompts_.messages().size(), 1);
     const QList<registro::Registro> erros = registros(QStringLiteral("erro"));
@@ -265,19 +265,19 @@ TEST_F(Suporte, IndexesWrittenDeletedOrRefusedLeaveOneLineEach) {
 
     prompts_.setNextAnswer(true);
     prompts_.setNextInput(QStringLiteral("Inventário de março"));
-    QTest::mouseClick(w.SpeedButton5, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton5"), Qt::LeftButton);
     ASSERT_EQ(prompts_.messages().value(0), QStringLiteral("Produtos indexados com sucesso."));
-    const qint64 novo = w.FDQuery1->asInteger(QStringLiteral("ID"));
+    const qint64 novo = listaDaGrade(w, "DBGrid2")->asInteger(QStringLiteral("ID"));
 
     // Longer than the column: the database refuses it.
     prompts_.setNextAnswer(true);
     prompts_.setNextInput(QString(101, u'x'));
-    QTest::mouseClick(w.SpeedButton5, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton5"), Qt::LeftButton);
 
-    mostrarAba(w.TabSheet2);
-    ASSERT_EQ(w.FDQuery1->asInteger(QStringLiteral("ID")), novo);
+    mostrarAba(controle<QWidget>(w, "TabSheet2"));
+    ASSERT_EQ(listaDaGrade(w, "DBGrid2")->asInteger(QStringLiteral("ID")), novo);
     prompts_.setNextAnswer(true);
-    QTest::mouseClick(w.SpeedButton7, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton7"), Qt::LeftButton);
 
     const QList<registro::Registro> indices = registros(QStringLiteral("indice"));
     ASSERT_EQ(indices.size(), 3);
@@ -301,9 +301,9 @@ TEST_F(Suporte, IndexesWrittenDeletedOrRefusedLeaveOneLineEach) {
 TEST_F(Suporte, SobreShowsTheVersionTheSettingsFileTheTemplatesAndTheLogFolder) {
     escreverIni(iniPadrao());
     app::TfPrincipal& w = abrir();
-    ASSERT_EQ(w.Sobre1->text(), QStringLiteral("Sobre"));
-    ASSERT_TRUE(w.Arquivo1->actions().contains(w.Sobre1));
-    w.Sobre1->trigger();
+    ASSERT_EQ(controle<QAction>(w, "Sobre1")->text(), QStringLiteral("Sobre"));
+    ASSERT_TRUE(controle<QMenu>(w, "Arquivo1")->actions().contains(controle<QAction>(w, "Sobre1")));
+    controle<QAction>(w, "Sobre1")->trigger();
 
     ASSERT_EQ(prompts_.entries().size(), 1);
     EXPECT_EQ(prompts_.entries().first().icon, app::Icon::Information);

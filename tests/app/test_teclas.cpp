@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         escreverIni(iniPadrao());
         abrir();
-        ASSERT_EQ(janela().focusWidget(), janela().edtpesquisa);
+        ASSERT_EQ(janela().focusWidget(), controle<QLineEdit>(janela(), "edtpesquisa"));
     }
 };
 
@@ -37,10 +37,10 @@ class F5 : public Teclas, public testing::WithParamInterface<Qt::KeyboardModifie
 
 TEST_P(F5, ReopensTheListOnceWhateverTheModifiers) {
     app::TfPrincipal& w = janela();
-    const quint64 antes = w.qryNfSaidaGrade->openCount();
+    const quint64 antes = listaDaGrade(w, "DBGrid1")->openCount();
     // The search box does not want F5 and Qt offers it to the box's parents: still one reopening.
-    QTest::keyClick(w.edtpesquisa, Qt::Key_F5, GetParam());
-    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), antes + 1);
+    QTest::keyClick(controle<QLineEdit>(w, "edtpesquisa"), Qt::Key_F5, GetParam());
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->openCount(), antes + 1);
     EXPECT_EQ(idsListados().size(), 100);
     EXPECT_TRUE(prompts_.entries().isEmpty());
 }
@@ -62,44 +62,44 @@ INSTANTIATE_TEST_SUITE_P(Teclas, F5,
 
 TEST_F(Teclas, F5OnProdutosReopensTheDocumentListThoughTheTopBarIsDisabled) {
     app::TfPrincipal& w = janela();
-    mostrarAba(w.TabSheet3);
-    ASSERT_FALSE(w.p1->isEnabled());
-    const quint64 antes = w.qryNfSaidaGrade->openCount();
+    mostrarAba(controle<QWidget>(w, "TabSheet3"));
+    ASSERT_FALSE(controle<QFrame>(w, "p1")->isEnabled());
+    const quint64 antes = listaDaGrade(w, "DBGrid1")->openCount();
     QTest::keyClick(alvoTeclado(), Qt::Key_F5);
-    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), antes + 1);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->openCount(), antes + 1);
     EXPECT_EQ(idsListados().size(), 100);
 }
 
 TEST_F(Teclas, F5AfterTypingWithoutSearchingRepeatsThePreviousSearch) {
     app::TfPrincipal& w = janela();
-    QTest::keyClicks(w.edtpesquisa, QStringLiteral("2125"));
-    QTest::keyClick(w.edtpesquisa, Qt::Key_Return);
+    QTest::keyClicks(controle<QLineEdit>(w, "edtpesquisa"), QStringLiteral("2125"));
+    QTest::keyClick(controle<QLineEdit>(w, "edtpesquisa"), Qt::Key_Return);
     ASSERT_EQ(idsListados(), QList<qint64>{125});
 
-    w.edtpesquisa->clear();
-    QTest::keyClicks(w.edtpesquisa, QStringLiteral("5128"));
-    QTest::keyClick(w.edtpesquisa, Qt::Key_F5);
+    controle<QLineEdit>(w, "edtpesquisa")->clear();
+    QTest::keyClicks(controle<QLineEdit>(w, "edtpesquisa"), QStringLiteral("5128"));
+    QTest::keyClick(controle<QLineEdit>(w, "edtpesquisa"), Qt::Key_F5);
     EXPECT_EQ(idsListados(), QList<qint64>{125});
 }
 
 TEST_F(Teclas, EnterInTheSearchBoxSearchesAndOtherKeysReachTheBox) {
     app::TfPrincipal& w = janela();
-    EspiaTeclas espia(w.edtpesquisa);
-    QTest::keyClicks(w.edtpesquisa, QStringLiteral("2125"));
-    EXPECT_EQ(w.edtpesquisa->text(), QStringLiteral("2125"));
+    EspiaTeclas espia(controle<QLineEdit>(w, "edtpesquisa"));
+    QTest::keyClicks(controle<QLineEdit>(w, "edtpesquisa"), QStringLiteral("2125"));
+    EXPECT_EQ(controle<QLineEdit>(w, "edtpesquisa")->text(), QStringLiteral("2125"));
     EXPECT_EQ(espia.recebidas, 4);
-    const quint64 antes = w.qryNfSaidaGrade->openCount();
-    QTest::keyClick(w.edtpesquisa, Qt::Key_Enter);
-    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), antes + 1);
+    const quint64 antes = listaDaGrade(w, "DBGrid1")->openCount();
+    QTest::keyClick(controle<QLineEdit>(w, "edtpesquisa"), Qt::Key_Enter);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->openCount(), antes + 1);
     EXPECT_EQ(idsListados(), QList<qint64>{125});
     EXPECT_TRUE(prompts_.entries().isEmpty());
 }
 
 TEST_F(Teclas, EscAnsweredNoKeepsTheWindowAndTheKeyGoesNoFurther) {
     app::TfPrincipal& w = janela();
-    EspiaTeclas espia(w.edtpesquisa);
+    EspiaTeclas espia(controle<QLineEdit>(w, "edtpesquisa"));
     prompts_.setNextAnswer(false);
-    QTest::keyClick(w.edtpesquisa, Qt::Key_Escape);
+    QTest::keyClick(controle<QLineEdit>(w, "edtpesquisa"), Qt::Key_Escape);
 
     ASSERT_EQ(prompts_.entries().size(), 1);
     EXPECT_EQ(prompts_.entries().first().kind, app::ScriptedPrompts::Kind::Question);
@@ -111,7 +111,7 @@ TEST_F(Teclas, EscAnsweredNoKeepsTheWindowAndTheKeyGoesNoFurther) {
 
 TEST_F(Teclas, EscAnsweredNoOnProdutosLeavesTheTypeAheadAlone) {
     app::TfPrincipal& w = janela();
-    mostrarAba(w.TabSheet3);
+    mostrarAba(controle<QWidget>(w, "TabSheet3"));
     QWidget* alvo = alvoTeclado();
     EspiaTeclas espia(alvo);
     prompts_.setNextAnswer(false);
@@ -120,8 +120,8 @@ TEST_F(Teclas, EscAnsweredNoOnProdutosLeavesTheTypeAheadAlone) {
     EXPECT_EQ(prompts_.entries().size(), 1);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(espia.recebidas, 0);
-    EXPECT_TRUE(w.edtpesquisaproduto->text().isEmpty());
-    EXPECT_FALSE(w.TimerPesquisa->isActive());
+    EXPECT_TRUE(controle<QLineEdit>(w, "edtpesquisaproduto")->text().isEmpty());
+    EXPECT_FALSE(controle<QTimer>(w, "TimerPesquisa")->isActive());
 }
 
 TEST_F(Teclas, EscAnsweredYesClosesTheWindow) {

@@ -26,13 +26,13 @@ class TextoPesquisa : public JanelaTeste, public testing::WithParamInterface<Tex
 TEST_P(TextoPesquisa, ByClientListsNothingWithoutAnError) {
     escreverIni(iniPadrao());
     app::TfPrincipal& w = abrir();
-    QTest::mouseClick(w.RadioGroup1->button(1), Qt::LeftButton);  // "Cliente"
-    w.edtpesquisa->setText(GetParam().texto);
-    ASSERT_EQ(w.edtpesquisa->text(), GetParam().texto);  // the box holds all of it
-    QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+    QTest::mouseClick(controle<app::RadioGroup>(w, "RadioGroup1")->button(1), Qt::LeftButton);  // "Cliente"
+    controle<QLineEdit>(w, "edtpesquisa")->setText(GetParam().texto);
+    ASSERT_EQ(controle<QLineEdit>(w, "edtpesquisa")->text(), GetParam().texto);  // the box holds all of it
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton3"), Qt::LeftButton);
 
     EXPECT_TRUE(prompts_.entries().isEmpty()) << prompts_.entries().value(0).text.left(300).toStdString();
-    EXPECT_TRUE(w.qryNfSaidaGrade->isOpen());
+    EXPECT_TRUE(listaDaGrade(w, "DBGrid1")->isOpen());
     EXPECT_TRUE(idsListados().isEmpty());
 }
 

@@ -34,8 +34,9 @@ protected:
     void visualizar(qint64 id, const char* fim, const std::function<void(report::PreviewWindow&)>& naPrevia) {
         escreverIni(iniPadrao() + "[Config]\r\nZR_MOD_Pedido=Grande\r\n");
         app::TfPrincipal& w = abrir();
-        ASSERT_TRUE(w.qryNfSaidaGrade->locate(QStringList{QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")},
-                                              {id, QString::fromLatin1(fim)}));
+        ASSERT_TRUE(listaDaGrade(w, "DBGrid1")
+                        ->locate(QStringList{QStringLiteral("ID_NFVENDA"), QStringLiteral("FIM")},
+                                 {id, QString::fromLatin1(fim)}));
         bool mostrou = false;
         QTimer::singleShot(0, &w, [&] {
             auto* previa = qobject_cast<report::PreviewWindow*>(QApplication::activeModalWidget());
@@ -44,7 +45,7 @@ protected:
             naPrevia(*previa);
             previa->reject();
         });
-        QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(controle<QToolButton>(w, "SpeedButton1"), Qt::LeftButton);
         EXPECT_TRUE(mostrou);
         EXPECT_TRUE(prompts_.messages().isEmpty()) << prompts_.messages().join(u'\n').toStdString();
     }

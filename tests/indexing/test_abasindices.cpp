@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRadioButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -82,7 +83,7 @@ protected:
     void indexarMarcados(const QString& descricao) {
         prompts_.setNextAnswer(true);
         prompts_.setNextInput(descricao);
-        QTest::mouseClick(janela().SpeedButton5, Qt::LeftButton);
+        QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton5"), Qt::LeftButton);
         ASSERT_EQ(prompts_.messages().last(), QStringLiteral("Produtos indexados com sucesso."));
         prompts_.clear();
     }
@@ -117,25 +118,25 @@ TEST_F(AbasIndices, TheItemsTabSumsOneProductAtOnePriceIntoOneRow) {
     indexarMarcados(QStringLiteral("Lâmpadas"));
     app::TfPrincipal& w = janela();
 
-    EXPECT_EQ(titulos(w.DBGrid2),
+    EXPECT_EQ(titulos(controle<QTableView>(w, "DBGrid2")),
               (QStringList{QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Horário"),
                            QStringLiteral("Data"), QStringLiteral("Qtd."), QStringLiteral("Total")}));
-    EXPECT_EQ(w.FDQuery1->asInteger(QStringLiteral("ID")), 3);
-    EXPECT_EQ(w.FDQuery1->asInteger(QStringLiteral("QT")), 2);  // item rows, not units
-    EXPECT_EQ(w.FDQuery1->value(QStringLiteral("TOTAL")).toDouble(), 60.0);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid2")->asInteger(QStringLiteral("ID")), 3);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid2")->asInteger(QStringLiteral("QT")), 2);  // item rows, not units
+    EXPECT_EQ(listaDaGrade(w, "DBGrid2")->value(QStringLiteral("TOTAL")).toDouble(), 60.0);
 
-    mostrarAba(w.tabitens);
-    db::DataSet& itens = *w.FDQuery2;
+    mostrarAba(controle<QWidget>(w, "tabitens"));
+    db::DataSet& itens = *listaDaGrade(w, "DBGrid3");
     ASSERT_EQ(itens.rowCount(), 1);
     EXPECT_EQ(itens.asInteger(QStringLiteral("ID_IDENTIFICADOR")), 7);
     EXPECT_EQ(itens.asString(QStringLiteral("PROD_SERV")), QStringLiteral("LÂMPADA LED 9W BIVOLT BRANCA"));
     EXPECT_EQ(itens.value(QStringLiteral("QT")).toDouble(), 4.0);
     EXPECT_EQ(itens.value(QStringLiteral("VLR_UNIT")).toDouble(), 15.0);
     EXPECT_EQ(itens.value(QStringLiteral("TOTALPRODUTOS")).toDouble(), 60.0);
-    EXPECT_EQ(titulos(w.DBGrid3),
+    EXPECT_EQ(titulos(controle<QTableView>(w, "DBGrid3")),
               (QStringList{QStringLiteral("Identificador"), QStringLiteral("Descrição"), QStringLiteral("Cód. Barra"),
                            QStringLiteral("Vlr. Unit"), QStringLiteral("Qtd."), QStringLiteral("Total Produtos")}));
-    EXPECT_EQ(w.DBGrid3->model()->rowCount(), 1);
+    EXPECT_EQ(controle<QTableView>(w, "DBGrid3")->model()->rowCount(), 1);
 }
 
 struct CasoGrade {
@@ -149,8 +150,8 @@ TEST_P(CoresDasGrades, AlternateTheRowsAndPaintTheCurrentRowRedOnWhiteAcross) {
     abrirCom();
     indexarMarcados(QStringLiteral("Cores"));  // documents 110 and 112: three products
     app::TfPrincipal& w = janela();
-    QTableView* grade = GetParam().itens ? w.DBGrid3 : w.DBGrid2;
-    mostrarAba(GetParam().itens ? w.tabitens : w.TabSheet2);
+    QTableView* grade = GetParam().itens ? controle<QTableView>(w, "DBGrid3") : controle<QTableView>(w, "DBGrid2");
+    mostrarAba(GetParam().itens ? controle<QWidget>(w, "tabitens") : controle<QWidget>(w, "TabSheet2"));
     ASSERT_GE(grade->model()->rowCount(), 3);
     grade->setFocus();
     grade->selectRow(0);
@@ -186,26 +187,25 @@ TEST_F(AbasIndices, ApagarDeletesTheNewestIndexAndLeavesItsDocumentsIndexed) {
     abrirCom();
     indexarMarcados(QStringLiteral("Para apagar"));  // documents 110 and 112, index 3
     app::TfPrincipal& w = janela();
-    mostrarAba(w.tabitens);
-    ASSERT_GT(w.FDQuery2->rowCount(), 0);
-    mostrarAba(w.TabSheet2);
+    mostrarAba(controle<QWidget>(w, "tabitens"));
+    ASSERT_GT(listaDaGrade(w, "DBGrid3")->rowCount(), 0);
+    mostrarAba(controle<QWidget>(w, "TabSheet2"));
 
     prompts_.setNextAnswer(true);
-    QTest::mouseClick(w.SpeedButton7, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton7"), Qt::LeftButton);
 
     ASSERT_EQ(prompts_.entries().size(), 1);
     EXPECT_EQ(prompts_.entries()[0].icon, app::Icon::Warning);
     EXPECT_EQ(prompts_.entries()[0].text, QStringLiteral("Remover pedido indexado?"));
-    EXPECT_EQ(w.FDQuery1->rowCount(), 2);
-    EXPECT_EQ(w.FDQuery1->asInteger(QStringLiteral("ID")), 2);
-    EXPECT_EQ(w.FDQuery2->rowCount(), 0);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid2")->rowCount(), 2);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid2")->asInteger(QStringLiteral("ID")), 2);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid3")->rowCount(), 0);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from xx_tb_index_zr_filha where id_pai = 3")), 0);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from xx_tb_index_zr_pai where id = 3")), 0);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from tb_nfvenda where id_nfvenda in (110, 112) and index_zr = 1 "
                                    "and marcado_zr = 1")),
               2);
-    w.RadioGroup2->setItemIndex(1);
-    w.RadioGroup2Click();
+    controle<app::RadioGroup>(w, "RadioGroup2")->button(1)->click();
     EXPECT_FALSE(idsListados().contains(110));
     EXPECT_FALSE(idsListados().contains(112));
 }
@@ -213,23 +213,23 @@ TEST_F(AbasIndices, ApagarDeletesTheNewestIndexAndLeavesItsDocumentsIndexed) {
 TEST_F(AbasIndices, ApagarOfAnIndexInUseElsewhereDeletesNothingAndSaysWhy) {
     abrirCom();
     app::TfPrincipal& w = janela();
-    mostrarAba(w.TabSheet2);
-    ASSERT_EQ(w.FDQuery1->asInteger(QStringLiteral("ID")), 2);
+    mostrarAba(controle<QWidget>(w, "TabSheet2"));
+    ASSERT_EQ(listaDaGrade(w, "DBGrid2")->asInteger(QStringLiteral("ID")), 2);
     const QString itens = QStringLiteral("select count(*) from xx_tb_index_zr_filha where id_pai = 2");
     const qint64 itensAntes = valor(itens);
     ASSERT_GT(itensAntes, 0);
-    const QString qt = w.FDQuery1->asString(QStringLiteral("QT"));
-    const QString total = w.FDQuery1->asString(QStringLiteral("TOTAL"));
+    const QString qt = listaDaGrade(w, "DBGrid2")->asString(QStringLiteral("QT"));
+    const QString total = listaDaGrade(w, "DBGrid2")->asString(QStringLiteral("TOTAL"));
     // Another workstation renames the index and has not saved yet.
     db::Transaction edicao(apoio_, db::Transaction::Kind::Default);
     db::Statement editar(edicao);
     editar.setSql(QStringLiteral("update xx_tb_index_zr_pai set descricao = 'EM EDIÇÃO' where id = 2"));
     editar.execute();
     testsupport::Watchdog vigia(std::chrono::seconds(10), [&edicao] { edicao.rollback(); });
-    const quint64 aberturas = w.FDQuery1->openCount();
+    const quint64 aberturas = listaDaGrade(w, "DBGrid2")->openCount();
 
     prompts_.setNextAnswer(true);
-    QTest::mouseClick(w.SpeedButton7, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton7"), Qt::LeftButton);
     EXPECT_FALSE(vigia.stop()) << "the delete waited for the row";
 
     ASSERT_EQ(prompts_.entries().size(), 2);
@@ -239,16 +239,16 @@ TEST_F(AbasIndices, ApagarOfAnIndexInUseElsewhereDeletesNothingAndSaysWhy) {
         << prompts_.entries()[1].text.toStdString();
     EXPECT_EQ(valor(itens), itensAntes);
     // The list read again: the index with its item rows and total as they were.
-    EXPECT_EQ(w.FDQuery1->openCount(), aberturas + 1);
-    EXPECT_EQ(w.FDQuery1->asInteger(QStringLiteral("ID")), 2);
-    EXPECT_EQ(w.FDQuery1->asString(QStringLiteral("QT")), qt);
-    EXPECT_EQ(w.FDQuery1->asString(QStringLiteral("TOTAL")), total);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid2")->openCount(), aberturas + 1);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid2")->asInteger(QStringLiteral("ID")), 2);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid2")->asString(QStringLiteral("QT")), qt);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid2")->asString(QStringLiteral("TOTAL")), total);
 
     editar.release();
     edicao.rollback();
     prompts_.clear();
     prompts_.setNextAnswer(true);
-    QTest::mouseClick(w.SpeedButton7, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton7"), Qt::LeftButton);
     EXPECT_EQ(prompts_.entries().size(), 1);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from xx_tb_index_zr_pai where id = 2")), 0);
     EXPECT_EQ(valor(itens), 0);
@@ -257,21 +257,21 @@ TEST_F(AbasIndices, ApagarOfAnIndexInUseElsewhereDeletesNothingAndSaysWhy) {
 TEST_F(AbasIndices, ApagarAnsweredNoKeepsTheIndex) {
     abrirCom();
     prompts_.setNextAnswer(false);
-    QTest::mouseClick(janela().SpeedButton7, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton7"), Qt::LeftButton);
     EXPECT_EQ(prompts_.entries().size(), 1);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from xx_tb_index_zr_pai")), 2);
-    EXPECT_EQ(janela().FDQuery1->rowCount(), 2);
+    EXPECT_EQ(listaDaGrade(janela(), "DBGrid2")->rowCount(), 2);
 }
 
 TEST_F(AbasIndices, WithoutIndexesTheItemsTabIsEmptyAndTheCommandsDoNothing) {
     abrirCom(QStringLiteral("delete from xx_tb_index_zr_filha;\ndelete from xx_tb_index_zr_pai"));
     app::TfPrincipal& w = janela();
-    mostrarAba(w.tabitens);
-    EXPECT_TRUE(w.FDQuery2->isOpen());
-    EXPECT_EQ(w.FDQuery2->rowCount(), 0);
-    mostrarAba(w.TabSheet2);
-    QTest::mouseClick(w.SpeedButton8, Qt::LeftButton);
-    QTest::mouseClick(w.SpeedButton7, Qt::LeftButton);
+    mostrarAba(controle<QWidget>(w, "tabitens"));
+    EXPECT_TRUE(listaDaGrade(w, "DBGrid3")->isOpen());
+    EXPECT_EQ(listaDaGrade(w, "DBGrid3")->rowCount(), 0);
+    mostrarAba(controle<QWidget>(w, "TabSheet2"));
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton8"), Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton7"), Qt::LeftButton);
     EXPECT_TRUE(prompts_.entries().isEmpty());
     EXPECT_TRUE(saida.arquivos.isEmpty());
 }
@@ -285,19 +285,20 @@ TEST_F(AbasIndices, ImprimirPreparesTheIndexAnewInTheDocumentsReportObject) {
     apoio::executar(apoio_, QStringLiteral("delete from tb_produto where id_identificador = 17"));
     app::TfPrincipal& w = janela();
     // A document preview first: the index print replaces what the report object held.
-    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton1"), Qt::LeftButton);
     ASSERT_EQ(saida.arquivos.size(), 1);
 
-    mostrarAba(w.TabSheet2);
-    QTest::mouseClick(w.SpeedButton8, Qt::LeftButton);
+    mostrarAba(controle<QWidget>(w, "TabSheet2"));
+    QTest::mouseClick(controle<QToolButton>(w, "SpeedButton8"), Qt::LeftButton);
 
     ASSERT_EQ(saida.arquivos.size(), 2);
     EXPECT_EQ(saida.arquivos[1], QStringLiteral("frelindexgeral.fr3"));
-    EXPECT_EQ(w.fRelPadrao->documentName(), QStringLiteral("Índice 3"));
-    EXPECT_EQ(w.fRelPadrao->fileName(),
+    EXPECT_EQ(w.relatorioPadrao().documentName(), QStringLiteral("Índice 3"));
+    EXPECT_EQ(w.relatorioPadrao().fileName(),
               QDir(QStringLiteral(VESTREL_REL_DIR)).filePath(QStringLiteral("frelindexgeral.fr3")));
-    EXPECT_TRUE(w.fRelPadrao->messages().isEmpty()) << w.fRelPadrao->messages().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(w.FDQuery3->rowCount(), 2);
+    EXPECT_TRUE(w.relatorioPadrao().messages().isEmpty())
+        << w.relatorioPadrao().messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(w.itensIndiceImpresso().rowCount(), 2);
     const QList<QMap<QString, QString>> linhas = linhasImpressas(saida.paginas);
     ASSERT_EQ(linhas.size(), 2);
     // Ordered by description: the product without one comes first.
@@ -340,8 +341,8 @@ TEST_F(AbasIndices, ATwoPageIndexPrintsItsHeadingOnEverySheetAndItsTotalsOnTheLa
     const QString pdf = QStringLiteral(VESTREL_INDEX_PDF_DIR "/indice-duas-paginas.pdf");
     QFile::remove(pdf);
     saida.pdf = pdf;
-    janela().fRelPadrao->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QTest::mouseClick(janela().SpeedButton8, Qt::LeftButton);
+    janela().relatorioPadrao().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton8"), Qt::LeftButton);
 
     ASSERT_EQ(saida.paginas.size(), 2u);
     const QList<QMap<QString, QString>> linhas = linhasImpressas(saida.paginas);

@@ -40,7 +40,7 @@ protected:
         abrir();
     }
 
-    void clicarIndexar() { QTest::mouseClick(janela().SpeedButton5, Qt::LeftButton); }
+    void clicarIndexar() { QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton5"), Qt::LeftButton); }
 
     qint64 valor(const QString& sql) { return apoio::inteiro(apoio_, sql); }
     qint64 indices() { return valor(QStringLiteral("select count(*) from xx_tb_index_zr_pai")); }
@@ -72,9 +72,9 @@ TEST_P(Desistencia, WritesNothingAndReopensNothing) {
     abrirCom();
     app::TfPrincipal& w = janela();
     if (GetParam().listaVazia) {
-        w.edtpesquisa->setText(QStringLiteral("999999"));
-        w.SpeedButton3->click();
-        ASSERT_TRUE(w.qryNfSaidaGrade->isEmpty());
+        controle<QLineEdit>(w, "edtpesquisa")->setText(QStringLiteral("999999"));
+        controle<QToolButton>(w, "SpeedButton3")->click();
+        ASSERT_TRUE(listaDaGrade(w, "DBGrid1")->isEmpty());
     }
     switch (GetParam().respostas) {
         case 0:
@@ -89,12 +89,12 @@ TEST_P(Desistencia, WritesNothingAndReopensNothing) {
             prompts_.setNextInput(QString());
             break;
     }
-    const quint64 aberturas = w.qryNfSaidaGrade->openCount();
+    const quint64 aberturas = listaDaGrade(w, "DBGrid1")->openCount();
     clicarIndexar();
     EXPECT_EQ(tipos(), GetParam().perguntas);
     EXPECT_EQ(indices(), 2);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from tb_nfvenda where index_zr = 1")), 5);
-    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), aberturas);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->openCount(), aberturas);
 }
 
 using K = ScriptedPrompts::Kind;
@@ -121,30 +121,30 @@ TEST_F(Indexar, AsksThenStoresTheDescriptionAsTypedAndReports) {
     EXPECT_EQ(valor(QStringLiteral("select count(*) from tb_nfvenda where index_zr = 1 and id_nfvenda in (110, 112)")),
               2);
     // The new index leads the list of the tab "Indexados".
-    EXPECT_EQ(janela().FDQuery1->asInteger(QStringLiteral("ID")), 3);
-    EXPECT_EQ(janela().DBGrid2->model()->index(0, 0).data().toString(), QStringLiteral("3"));
+    EXPECT_EQ(listaDaGrade(janela(), "DBGrid2")->asInteger(QStringLiteral("ID")), 3);
+    EXPECT_EQ(controle<QTableView>(janela(), "DBGrid2")->model()->index(0, 0).data().toString(), QStringLiteral("3"));
 }
 
 TEST_F(Indexar, NothingMarkedAtTodosReopensTheListsAndSaysSo) {
     abrirCom(QStringLiteral("update tb_nfvenda set marcado_zr = 0"));
     prompts_.setNextAnswer(true);
     prompts_.setNextInput(QStringLiteral("Nada"));
-    const quint64 lista = janela().qryNfSaidaGrade->openCount();
-    const quint64 indicesAbertos = janela().FDQuery1->openCount();
+    const quint64 lista = listaDaGrade(janela(), "DBGrid1")->openCount();
+    const quint64 indicesAbertos = listaDaGrade(janela(), "DBGrid2")->openCount();
     clicarIndexar();
     ASSERT_EQ(prompts_.entries().size(), 3);
     EXPECT_EQ(prompts_.entries()[2].icon, app::Icon::Error);
     EXPECT_EQ(prompts_.entries()[2].text, QStringLiteral("Nenhum ítem marcado para indexar."));
     EXPECT_EQ(indices(), 2);
-    EXPECT_EQ(janela().qryNfSaidaGrade->openCount(), lista + 1);
-    EXPECT_EQ(janela().FDQuery1->openCount(), indicesAbertos + 1);
+    EXPECT_EQ(listaDaGrade(janela(), "DBGrid1")->openCount(), lista + 1);
+    EXPECT_EQ(listaDaGrade(janela(), "DBGrid2")->openCount(), indicesAbertos + 1);
 }
 
 TEST_F(Indexar, ADescriptionLongerThanTheColumnFailsWithTheDatabasesMessageAndWritesNothing) {
     abrirCom();
     prompts_.setNextAnswer(true);
     prompts_.setNextInput(QString(101, QLatin1Char('x')));
-    const quint64 lista = janela().qryNfSaidaGrade->openCount();
+    const quint64 lista = listaDaGrade(janela(), "DBGrid1")->openCount();
     clicarIndexar();
     ASSERT_EQ(prompts_.entries().size(), 3);
     EXPECT_EQ(prompts_.entries()[2].icon, app::Icon::Error);
@@ -155,7 +155,7 @@ TEST_F(Indexar, ADescriptionLongerThanTheColumnFailsWithTheDatabasesMessageAndWr
     EXPECT_EQ(indices(), 2);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from xx_tb_index_zr_filha where id_pai > 2")), 0);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from tb_nfvenda where index_zr = 1")), 5);
-    EXPECT_EQ(janela().qryNfSaidaGrade->openCount(), lista + 1);
+    EXPECT_EQ(listaDaGrade(janela(), "DBGrid1")->openCount(), lista + 1);
 }
 
 TEST_F(Indexar, ADocumentInUseElsewhereCancelsTheWholeIndexSaysWhichAndTheRetryTakesBoth) {
@@ -166,8 +166,8 @@ TEST_F(Indexar, ADocumentInUseElsewhereCancelsTheWholeIndexSaysWhichAndTheRetryT
     editar.setSql(QStringLiteral("update tb_nfvenda set obs_nf = 'EM EDIÇÃO' where id_nfvenda = 110"));
     editar.execute();  // held by another workstation, not yet saved
     testsupport::Watchdog vigia(std::chrono::seconds(10), [&edicao] { edicao.rollback(); });
-    const quint64 lista = w.qryNfSaidaGrade->openCount();
-    const quint64 lista1 = w.FDQuery1->openCount();
+    const quint64 lista = listaDaGrade(w, "DBGrid1")->openCount();
+    const quint64 lista1 = listaDaGrade(w, "DBGrid2")->openCount();
     prompts_.setNextAnswer(true);
     prompts_.setNextInput(QStringLiteral("Fechamento"));
     clicarIndexar();
@@ -183,8 +183,8 @@ TEST_F(Indexar, ADocumentInUseElsewhereCancelsTheWholeIndexSaysWhichAndTheRetryT
     EXPECT_EQ(indices(), 2);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from xx_tb_index_zr_filha where id_pai > 2")), 0);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from tb_nfvenda where index_zr = 1")), 5);
-    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), lista + 1);
-    EXPECT_EQ(w.FDQuery1->openCount(), lista1 + 1);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->openCount(), lista + 1);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid2")->openCount(), lista1 + 1);
 
     editar.release();
     edicao.rollback();
@@ -264,12 +264,12 @@ TEST_P(NadaIndexado, SaysWhyAndLeavesNoIndex) {
     abrirCom(QString::fromUtf8(caso.sql), caso.config);
     app::TfPrincipal& w = janela();
     if (caso.soCondicionais) {
-        w.rgtipo->setItemIndex(1);
-        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
-        ASSERT_FALSE(w.qryNfSaidaGrade->isEmpty());
+        controle<app::RadioGroup>(w, "rgtipo")->setItemIndex(1);
+        QTest::mouseClick(controle<QToolButton>(w, "SpeedButton3"), Qt::LeftButton);
+        ASSERT_FALSE(listaDaGrade(w, "DBGrid1")->isEmpty());
     }
-    const quint64 lista = w.qryNfSaidaGrade->openCount();
-    const quint64 lista1 = w.FDQuery1->openCount();
+    const quint64 lista = listaDaGrade(w, "DBGrid1")->openCount();
+    const quint64 lista1 = listaDaGrade(w, "DBGrid2")->openCount();
     prompts_.setNextAnswer(true);
     prompts_.setNextInput(QStringLiteral("Nada"));
     clicarIndexar();
@@ -279,8 +279,8 @@ TEST_P(NadaIndexado, SaysWhyAndLeavesNoIndex) {
     EXPECT_EQ(indices(), 2);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from xx_tb_index_zr_filha where id_pai > 2")), 0);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from tb_nfvenda where index_zr = 1")), 5);
-    EXPECT_EQ(w.qryNfSaidaGrade->openCount(), lista + 1);
-    EXPECT_EQ(w.FDQuery1->openCount(), lista1 + 1);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid1")->openCount(), lista + 1);
+    EXPECT_EQ(listaDaGrade(w, "DBGrid2")->openCount(), lista1 + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -341,7 +341,7 @@ TEST_F(Indexar, ALongWalkShowsAModalNoticeWithoutButtonsAndKeepsTimersAndTheGrid
     abrirCom();
     prompts_.setNextAnswer(true);
     prompts_.setNextInput(QStringLiteral("Com aviso"));
-    Observador observador(janela().DBGrid1);
+    Observador observador(controle<QTableView>(janela(), "DBGrid1"));
     bool tiqueDuranteOAviso = false;
     bool tique = false;
     // A real timer, due long before the walk ends (a zero-time single shot would be a posted call).
