@@ -35,6 +35,7 @@
 #include "app/tfprincipal.h"
 #include "browser/pesquisaconsulta.h"
 #include "controles.h"
+#include "db/asyncopener.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/fbclient.h"
@@ -223,17 +224,27 @@ struct Janela {
         g->viewport()->installEventFilter(&pintura);
     }
 
-    // The look-up as the pause's end runs it, up to the grid's first paint of the new list.
+    // The look-up as the pause's end runs it, up to the grid's first paint of the new list. Its rows come
+    // from the look-ups' worker: a paint before they are in (the list saying it is updating) does not
+    // count.
     qint64 pesquisar() {
         controle<QTimer>(*w, "TimerPesquisa")->start();
         pintura.pintou = false;
         contador->pinturas = contador->medidas = 0;
+        bool chegaram = false;
+        const QMetaObject::Connection ligacao =
+            QObject::connect(&w->abridorPesquisaProdutos(), &db::AsyncOpener::swapped, [&] {
+                chegaram = true;
+                pintura.pintou = false;
+            });
         QElapsedTimer t;
         t.start();
         QTimerEvent fim(controle<QTimer>(*w, "TimerPesquisa")->timerId());
         QApplication::sendEvent(controle<QTimer>(*w, "TimerPesquisa"), &fim);
-        while (!pintura.pintou) QApplication::processEvents();
-        return t.nsecsElapsed();
+        while (!chegaram || !pintura.pintou) QApplication::processEvents();
+        const qint64 tempo = t.nsecsElapsed();
+        QObject::disconnect(ligacao);
+        return tempo;
     }
 };
 
