@@ -1,12 +1,16 @@
 // The window while its lists are read on workers: a tick of the automatic pass that comes while the list
 // is still being read starts no second reading, and a window closed while a worker's statement runs ends
-// it at the server and leaves no attachment behind (over TCP, to a server of the test's own).
+// it at the server and leaves no attachment behind (over TCP, to a server of the test's own), and a key
+// typed on a look-up tab while its query runs shows at once.
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <future>
 #include <memory>
 
+#include "db/asyncopener.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/rows.h"
@@ -115,6 +119,53 @@ TEST_F(JanelaAssincrona, ClosingTheWindowDuringAWorkersStatementEndsItAndLeavesN
     EXPECT_EQ(contar(QStringLiteral("select count(*) from mon$attachments where mon$system_flag = 0 and "
                                     "mon$attachment_id <> current_connection")),
               0);
+    EXPECT_TRUE(prompts_.messages().isEmpty()) << prompts_.messages().join(u'\n').toStdString();
+}
+
+// The look-up's pause ends now: the timer's own event, as if its second had passed.
+void fimDaPausa(QTimer* pausa) {
+    ASSERT_TRUE(pausa->isActive());
+    QTimerEvent fim(pausa->timerId());
+    QCoreApplication::sendEvent(pausa, &fim);
+}
+
+// The rows come with the event loop, so the query of "ca" is still on its way when "b" is typed: the key
+// shows and starts the pause again without waiting for it, and once the pause ends the rows shown are
+// those of "cab", never the older text's.
+TEST_F(JanelaAssincrona, AKeyTypedWhileALookUpRunsShowsAtOnceAndTheNewestTextsRowsAreShown) {
+    escreverIni(iniPadrao());
+    app::TfPrincipal& w = abrir();
+    w.esperarListas();
+    mostrarAba(controle<QWidget>(w, "TabSheet3"));
+    QTimer* pausa = controle<QTimer>(w, "TimerPesquisa");
+    QLineEdit* eco = controle<QLineEdit>(w, "edtpesquisaproduto");
+    const db::AsyncOpener& abridor = w.abridorPesquisaProdutos();
+    db::DataSet* produtos = listaDaGrade(w, "DBGrid4");
+
+    for (const Qt::Key k : {Qt::Key_C, Qt::Key_A}) QTest::keyClick(alvoTeclado(), k);
+    fimDaPausa(pausa);
+    ASSERT_TRUE(abridor.pending()) << "the look-up was read on the window's thread";
+    const quint64 aberturas = produtos->openCount();
+
+    QTest::keyClick(alvoTeclado(), Qt::Key_B);
+    EXPECT_TRUE(abridor.pending()) << "the key waited for the query";
+    EXPECT_EQ(eco->text(), QStringLiteral("Pesquisa: cab"));
+    EXPECT_TRUE(pausa->isActive());
+    EXPECT_EQ(produtos->openCount(), aberturas) << "the older text's rows came in before the key showed";
+
+    fimDaPausa(pausa);
+    w.esperarListas();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(abridor.pending());
+    EXPECT_EQ(w.textoPesquisaProdutos(), QStringLiteral("cab"));
+    // Every product whose name or description says "cab" (four in the test database), and no other.
+    ASSERT_EQ(produtos->rowCount(), 4);
+    const int nome = produtos->requireField(QStringLiteral("NOME"));
+    const int descricao = produtos->requireField(QStringLiteral("DESC_CMPL"));
+    for (int r = 0; r < produtos->rowCount(); ++r)
+        EXPECT_TRUE(produtos->asString(r, nome).contains(QStringLiteral("CAB")) ||
+                    produtos->asString(r, descricao).contains(QStringLiteral("CAB")))
+            << produtos->asString(r, nome).toStdString();
     EXPECT_TRUE(prompts_.messages().isEmpty()) << prompts_.messages().join(u'\n').toStdString();
 }
 
