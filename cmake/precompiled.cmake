@@ -1,5 +1,8 @@
 # Precompiled headers. Parsing the Qt and GoogleTest headers is most of a small source's compile time,
 # so the headers most sources include are parsed once per kind of target instead of once per source.
+# Compiling the headers costs about as much as parsing them in a handful of sources, so a kind whose
+# targets compile fewer translation units than VESTREL_PCH_MIN_UNITS gets none: in a unity build, where a
+# batch of sources is one unit, that leaves out the kinds only a few benchmarks use.
 # A kind is what a target links (Qt Core, Gui or Widgets; GoogleTest; Google Benchmark) and
 # the compile options it has of its own: the first target of a kind compiles the headers, the others
 # reuse them. The compiler checks that reused headers fit the source (-Winvalid-pch makes it say so,
@@ -49,6 +52,7 @@ set(vestrel_pch_gtest
   <gtest/gtest.h>
 )
 set(vestrel_pch_benchmark <benchmark/benchmark.h>)
+set(VESTREL_PCH_MIN_UNITS 4 CACHE STRING "Fewest translation units a kind of target needs to get precompiled headers")
 
 # Whether `target` links `wanted` (a target name, aliases resolved), directly or through others
 # (vestrel_linked_targets, in checks.cmake).
@@ -91,13 +95,44 @@ function(vestrel_pch_host kind headers links options out)
   set(${out} ${host} PARENT_SCOPE)
 endfunction()
 
-# Gives every C++ target of the folders named the precompiled headers of its kind.
+# How many translation units `target` compiles: one per source, or in a unity build one per batch of
+# the sources it batches and one per source it leaves out of the batches.
+function(vestrel_translation_units target out)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(unity ${target} UNITY_BUILD)
+  get_target_property(batch ${target} UNITY_BUILD_BATCH_SIZE)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(alone 0)
+  set(batched 0)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.(cpp|cxx|cc)$")
+      continue()
+    endif()
+    get_source_file_property(skip "${source}" DIRECTORY "${dir}" SKIP_UNITY_BUILD_INCLUSION)
+    if(unity AND NOT skip)
+      math(EXPR batched "${batched} + 1")
+    else()
+      math(EXPR alone "${alone} + 1")
+    endif()
+  endforeach()
+  if(batched GREATER 0)
+    if(NOT batch OR batch LESS_EQUAL 0)
+      set(batch ${batched})
+    endif()
+    math(EXPR alone "${alone} + (${batched} + ${batch} - 1) / ${batch}")
+  endif()
+  set(${out} ${alone} PARENT_SCOPE)
+endfunction()
+
+# Gives every C++ target of the folders named the precompiled headers of its kind, where the kind's
+# targets compile at least VESTREL_PCH_MIN_UNITS translation units.
 function(vestrel_precompile_headers)
   set(all)
   foreach(folder IN LISTS ARGN)
     vestrel_targets_below("${PROJECT_SOURCE_DIR}/${folder}" targets)
     list(APPEND all ${targets})
   endforeach()
+  set(kinds)
   foreach(target IN LISTS all)
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
@@ -138,8 +173,31 @@ function(vestrel_precompile_headers)
       set(options)
     endif()
     list(APPEND options -Winvalid-pch)
-    vestrel_pch_host(${kind} "${headers}" "${links}" "${options}" host)
-    target_compile_options(${target} PRIVATE -Winvalid-pch)
-    target_precompile_headers(${target} REUSE_FROM ${host})
+    string(MD5 key "${kind};${options}")
+    string(SUBSTRING "${key}" 0 8 key)
+    set(kind_key ${kind}_${key})
+    if(NOT kind_key IN_LIST kinds)
+      list(APPEND kinds ${kind_key})
+      set(kind_${kind_key}_kind ${kind})
+      set(kind_${kind_key}_headers "${headers}")
+      set(kind_${kind_key}_links "${links}")
+      set(kind_${kind_key}_options "${options}")
+      set(kind_${kind_key}_targets)
+      set(kind_${kind_key}_units 0)
+    endif()
+    list(APPEND kind_${kind_key}_targets ${target})
+    vestrel_translation_units(${target} units)
+    math(EXPR kind_${kind_key}_units "${kind_${kind_key}_units} + ${units}")
+  endforeach()
+  foreach(kind_key IN LISTS kinds)
+    if(kind_${kind_key}_units LESS VESTREL_PCH_MIN_UNITS)
+      continue()
+    endif()
+    vestrel_pch_host(${kind_${kind_key}_kind} "${kind_${kind_key}_headers}" "${kind_${kind_key}_links}"
+                     "${kind_${kind_key}_options}" host)
+    foreach(target IN LISTS kind_${kind_key}_targets)
+      target_compile_options(${target} PRIVATE -Winvalid-pch)
+      target_precompile_headers(${target} REUSE_FROM ${host})
+    endforeach()
   endforeach()
 endfunction()

@@ -17,6 +17,9 @@ PACKAGES=(
   cups-daemon
   desktop-file-utils appstream dpkg-dev
 )
+# A script that needs more (asan.sh: clang) names it in VESTREL_EXTRA_PACKAGES before sourcing this one.
+# shellcheck disable=SC2206  # a list of package names
+PACKAGES+=(${VESTREL_EXTRA_PACKAGES:-})
 
 install_missing() {
   local missing=()

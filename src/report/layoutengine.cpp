@@ -317,12 +317,12 @@ public:
             const PageBands& pb = *structures.value(pg.get());
             for (const auto& node : pb.nodes) {
                 if (!first) first = node->band;
-                const DataNode& d = *node;
+                const DataNode& n = *node;
                 if (!holder) continue;
-                if (d.band == holder || d.header == holder || d.footer == holder ||
-                    std::find(d.groupHeaders.begin(), d.groupHeaders.end(), holder) != d.groupHeaders.end() ||
-                    std::find(d.groupFooters.begin(), d.groupFooters.end(), holder) != d.groupFooters.end())
-                    return d.band;
+                if (n.band == holder || n.header == holder || n.footer == holder ||
+                    std::find(n.groupHeaders.begin(), n.groupHeaders.end(), holder) != n.groupHeaders.end() ||
+                    std::find(n.groupFooters.begin(), n.groupFooters.end(), holder) != n.groupFooters.end())
+                    return n.band;
             }
         }
         return first;
@@ -871,8 +871,8 @@ public:
     }
 
     bool hasSameDataSetDetail(const DataNode* node) const {
-        for (const DataNode* d : node->details)
-            if (sameDataSet(node, d)) return true;
+        for (const DataNode* detail : node->details)
+            if (sameDataSet(node, detail)) return true;
         return false;
     }
 
@@ -993,8 +993,8 @@ public:
             place(band);
             if (!node->details.empty()) {
                 const std::vector<int> run(rows.begin() + i, rows.begin() + j);
-                for (const DataNode* d : node->details) {
-                    printNode(d, sameDataSet(node, d) ? &run : nullptr);
+                for (const DataNode* detail : node->details) {
+                    printNode(detail, sameDataSet(node, detail) ? &run : nullptr);
                     setRow(i);
                 }
             }

@@ -39,7 +39,7 @@ void PrintTo(const Caso& c, std::ostream* os) {
     *os << c.cor.nome << " under " << c.estilo;
 }
 
-const CasoCor kCasos[] = {
+const CasoCor kCasosCor[] = {
     {"FirstRowWhiteWithBlack", QAbstractItemView::SelectItems, 3, 0, {}, 0, 1, Esperado::Branco, Texto::Preto},
     {"SecondRowButtonFaceWithTheGridsText",
      QAbstractItemView::SelectItems,
@@ -85,7 +85,7 @@ const CasoCor kCasos[] = {
 std::vector<Caso> casos() {
     std::vector<Caso> todos;
     for (const char* estilo : {"Fusion", "Windows"})
-        for (const CasoCor& c : kCasos) todos.push_back({c, estilo});
+        for (const CasoCor& c : kCasosCor) todos.push_back({c, estilo});
     return todos;
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 using browser::Lista;
 
-std::string s(const QString& t) {
+std::string str(const QString& t) {
     return t.toStdString();
 }
 
@@ -45,10 +45,10 @@ TEST_P(TextoPesquisa, GivesThePatternAndTheHighlightKey) {
         EXPECT_EQ(q.filtra, c.filtra);
         EXPECT_EQ(q.sql.contains(QLatin1String(":pesq")), c.filtra);
         if (c.filtra) {
-            EXPECT_EQ(s(q.pesq), c.pesq);
+            EXPECT_EQ(str(q.pesq), c.pesq);
         }
     }
-    EXPECT_EQ(s(browser::chaveDestaque(texto)), c.chave);
+    EXPECT_EQ(str(browser::chaveDestaque(texto)), c.chave);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pesquisa, TextoPesquisa,
@@ -87,8 +87,8 @@ TEST(TextoPesquisa, WithoutCollationsTheStatementComparesPlainly) {
         QLatin1String("from v_estoque where 1=1 \nand (upper(prod_serv) like :pesq or upper(grupo) like :pesq or "
                       "upper(desc_cmpl) like :pesq or upper(cod_barra) like :pesq or upper(referencia) like :pesq)\n"
                       "order by prod_serv")))
-        << s(produtos.sql);
-    EXPECT_EQ(s(produtos.pesq), "%CAFé%");
+        << str(produtos.sql);
+    EXPECT_EQ(str(produtos.pesq), "%CAFé%");
     EXPECT_EQ(produtos.modo, browser::ModoComparacao::Ascii);
 }
 
@@ -138,7 +138,7 @@ class Digitacao : public testing::TestWithParam<CasoTecla> {};
 
 TEST_P(Digitacao, ChangesTheTextAsTheKeySays) {
     const CasoTecla& c = GetParam();
-    EXPECT_EQ(s(browser::digitarPesquisa(QString::fromUtf8(c.antes), QChar(c.tecla))), c.depois);
+    EXPECT_EQ(str(browser::digitarPesquisa(QString::fromUtf8(c.antes), QChar(c.tecla))), c.depois);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pesquisa, Digitacao,
@@ -180,7 +180,7 @@ protected:
     static void SetUpTestSuite() {
         caminho_ = new QString(testsupport::freshNorvoDatabase());
         QString saida;
-        ASSERT_EQ(testsupport::runIsql(*caminho_, QString::fromUtf8(kLinhasExtras), &saida), 0) << s(saida);
+        ASSERT_EQ(testsupport::runIsql(*caminho_, QString::fromUtf8(kLinhasExtras), &saida), 0) << str(saida);
     }
     static void TearDownTestSuite() {
         delete caminho_;
@@ -207,7 +207,7 @@ protected:
                 l, texto, [&](const QString& coluna) { return comparacoes_.coluna(tabela, coluna); }),
             [&e](const QString& x) { e = x; });
         if (erro) *erro = e;
-        EXPECT_TRUE(erro || e.isEmpty()) << s(e);
+        EXPECT_TRUE(erro || e.isEmpty()) << str(e);
         QList<qint64> codigos;
         if (!d.isOpen()) return codigos;
         const int col = d.requireField(QStringLiteral("CODIGO"));
@@ -229,51 +229,51 @@ QSet<qint64> conjunto(const QList<qint64>& l) {
     return QSet<qint64>(l.begin(), l.end());
 }
 
-struct CasoBanco {
+struct CasoConsultaBanco {
     const char* nome;
     Lista lista;
     const char* digitado;
     QList<qint64> codigos;  // in any order
 };
 
-class Encontra : public PesquisaNoBanco, public testing::WithParamInterface<CasoBanco> {};
+class Encontra : public PesquisaNoBanco, public testing::WithParamInterface<CasoConsultaBanco> {};
 
 TEST_P(Encontra, TheRowsThatHoldTheText) {
-    const CasoBanco& c = GetParam();
+    const CasoConsultaBanco& c = GetParam();
     EXPECT_EQ(conjunto(pesquisar(c.lista, QString::fromUtf8(c.digitado))), conjunto(c.codigos));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pesquisa, Encontra,
     testing::Values(
-        CasoBanco{"ProductUsb", Lista::Produtos, "usb", {3}},
+        CasoConsultaBanco{"ProductUsb", Lista::Produtos, "usb", {3}},
         // Upper- and mixed-case rows alike, found by a lower-case accented text.
-        CasoBanco{"ProductCafe", Lista::Produtos, "café", {21, 22}},
-        CasoBanco{"ProductAcao", Lista::Produtos, "ação", {23, 24}},
-        CasoBanco{"ClientJoao", Lista::Clientes, "joão", {2, 15, 20}},
+        CasoConsultaBanco{"ProductCafe", Lista::Produtos, "café", {21, 22}},
+        CasoConsultaBanco{"ProductAcao", Lista::Produtos, "ação", {23, 24}},
+        CasoConsultaBanco{"ClientJoao", Lista::Clientes, "joão", {2, 15, 20}},
         // Accents and letter case both ways: typed or stored without them, the row is found.
-        CasoBanco{"ClientJoaoUnaccented", Lista::Clientes, "joao", {2, 15, 20}},
-        CasoBanco{"ClientJoaoCapitals", Lista::Clientes, "JOÃO", {2, 15, 20}},
-        CasoBanco{"ClientAcaiWithoutCedilla", Lista::Clientes, "acai", {12}},
-        CasoBanco{"ClientGracasUnaccentedCapitals", Lista::Clientes, "GRACAS", {3}},
-        CasoBanco{"ProductAcucarUnaccented", Lista::Produtos, "acucar", {26, 27}},
-        CasoBanco{"ProductAcucarAccented", Lista::Produtos, "Açúcar", {26, 27}},
-        CasoBanco{"ProductLampadaUnaccented", Lista::Produtos, "lampada", {7}},
-        CasoBanco{"ProductAguaInAnApostrophedName", Lista::Produtos, "d'agua", {17}},
-        CasoBanco{"ClientAcao", Lista::Clientes, "ação", {16, 17}},
-        CasoBanco{"ClientCafe", Lista::Clientes, "café", {18, 19}},
-        CasoBanco{"PercentIsAWildcard", Lista::Produtos, "cabo%azul", {2}},
-        CasoBanco{"UnderscoreIsAWildcard", Lista::Produtos, "l_mpada", {7}},
-        CasoBanco{"UnderscoreMatchesABlank", Lista::Produtos, "cabo_usb", {3}},
+        CasoConsultaBanco{"ClientJoaoUnaccented", Lista::Clientes, "joao", {2, 15, 20}},
+        CasoConsultaBanco{"ClientJoaoCapitals", Lista::Clientes, "JOÃO", {2, 15, 20}},
+        CasoConsultaBanco{"ClientAcaiWithoutCedilla", Lista::Clientes, "acai", {12}},
+        CasoConsultaBanco{"ClientGracasUnaccentedCapitals", Lista::Clientes, "GRACAS", {3}},
+        CasoConsultaBanco{"ProductAcucarUnaccented", Lista::Produtos, "acucar", {26, 27}},
+        CasoConsultaBanco{"ProductAcucarAccented", Lista::Produtos, "Açúcar", {26, 27}},
+        CasoConsultaBanco{"ProductLampadaUnaccented", Lista::Produtos, "lampada", {7}},
+        CasoConsultaBanco{"ProductAguaInAnApostrophedName", Lista::Produtos, "d'agua", {17}},
+        CasoConsultaBanco{"ClientAcao", Lista::Clientes, "ação", {16, 17}},
+        CasoConsultaBanco{"ClientCafe", Lista::Clientes, "café", {18, 19}},
+        CasoConsultaBanco{"PercentIsAWildcard", Lista::Produtos, "cabo%azul", {2}},
+        CasoConsultaBanco{"UnderscoreIsAWildcard", Lista::Produtos, "l_mpada", {7}},
+        CasoConsultaBanco{"UnderscoreMatchesABlank", Lista::Produtos, "cabo_usb", {3}},
         // Longer than a bar code or a reference (18) and than a state registration (16).
-        CasoBanco{"ProductFortyCharacters", Lista::Produtos, "organizadora plástica com divisórias aju", {25}},
-        CasoBanco{"ClientFortyCharacters", Lista::Clientes, "materiais elétricos e hidráulicos são jo", {4}},
-        CasoBanco{"ClientByDocument", Lista::Clientes, "45.678.901/0001", {4}},
-        CasoBanco{"NothingMatches", Lista::Clientes, "zzzz", {}},
+        CasoConsultaBanco{"ProductFortyCharacters", Lista::Produtos, "organizadora plástica com divisórias aju", {25}},
+        CasoConsultaBanco{"ClientFortyCharacters", Lista::Clientes, "materiais elétricos e hidráulicos são jo", {4}},
+        CasoConsultaBanco{"ClientByDocument", Lista::Clientes, "45.678.901/0001", {4}},
+        CasoConsultaBanco{"NothingMatches", Lista::Clientes, "zzzz", {}},
         // Characters the shop's character set lacks: nothing can hold them, and nothing fails.
-        CasoBanco{"AnEmojiFindsNothing", Lista::Produtos, "cabo \xF0\x9F\x98\x80", {}},
-        CasoBanco{"ACjkCharacterFindsNothing", Lista::Clientes, "\xE7\x8E\x8B", {}}),
-    [](const testing::TestParamInfo<CasoBanco>& i) { return std::string(i.param.nome); });
+        CasoConsultaBanco{"AnEmojiFindsNothing", Lista::Produtos, "cabo \xF0\x9F\x98\x80", {}},
+        CasoConsultaBanco{"ACjkCharacterFindsNothing", Lista::Clientes, "\xE7\x8E\x8B", {}}),
+    [](const testing::TestParamInfo<CasoConsultaBanco>& i) { return std::string(i.param.nome); });
 
 TEST_F(PesquisaNoBanco, ABlankOnlyTextListsEveryRowInNameOrder) {
     const QList<qint64> todos = pesquisar(Lista::Produtos, QStringLiteral("  "));
@@ -295,10 +295,10 @@ TEST_F(PesquisaNoBanco, ColumnsComeInTheGridsOrderWithTheirDisplay) {
     QStringList declarados;
     for (const auto& [nome, opcoes] : d.declaredFields()) declarados.append(nome);
     EXPECT_EQ(declarados, campos);
-    EXPECT_EQ(s(d.displayText(0, d.requireField(QStringLiteral("PRC_VENDA")))), "R$\u00a015,00");
-    EXPECT_EQ(s(d.displayText(0, d.requireField(QStringLiteral("ULT_VENDA")))), "15/03/2026");
-    EXPECT_EQ(s(d.fieldDef(QStringLiteral("NOME"))->options.title), "Nome");
-    EXPECT_EQ(s(d.fieldDef(QStringLiteral("DESC_CMPL"))->options.title), "Complementar");
+    EXPECT_EQ(str(d.displayText(0, d.requireField(QStringLiteral("PRC_VENDA")))), "R$\u00a015,00");
+    EXPECT_EQ(str(d.displayText(0, d.requireField(QStringLiteral("ULT_VENDA")))), "15/03/2026");
+    EXPECT_EQ(str(d.fieldDef(QStringLiteral("NOME"))->options.title), "Nome");
+    EXPECT_EQ(str(d.fieldDef(QStringLiteral("DESC_CMPL"))->options.title), "Complementar");
 }
 
 TEST_F(PesquisaNoBanco, AFailureLeavesTheListClosedAndEmptyAndGivesTheDatabasesMessage) {
@@ -310,7 +310,7 @@ TEST_F(PesquisaNoBanco, AFailureLeavesTheListClosedAndEmptyAndGivesTheDatabasesM
                               [&erro](const QString& e) { erro = e; });
     EXPECT_FALSE(d.isOpen());
     EXPECT_EQ(d.rowCount(), 0);
-    EXPECT_TRUE(erro.contains(QLatin1String("V_ESTOQUE_ANTIGA"))) << s(erro);
+    EXPECT_TRUE(erro.contains(QLatin1String("V_ESTOQUE_ANTIGA"))) << str(erro);
     // And the next look-up works again.
     EXPECT_EQ(pesquisar(Lista::Produtos, QStringLiteral("usb")), QList<qint64>{3});
 }

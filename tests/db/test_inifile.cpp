@@ -26,7 +26,7 @@
 namespace {
 
 // Names each case of a table after its `name` member.
-struct CaseName {
+struct IniCaseName {
     template <class Case>
     std::string operator()(const testing::TestParamInfo<Case>& param) const {
         return param.param.name;
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"BareCrBeforeSection", "[FB]\r\nImp=0\r[Config]\nImp=1", "Config", "Imp", "1"},
         ReadCase{"Utf16LittleEndian", utf16("[FB]\r\nUser=jo\xC3\xA3o\r\n"), "FB", "User", "jo\xC3\xA3o"},
         ReadCase{"Utf16BigEndian", utf16("[FB]\r\nUser=jo\xC3\xA3o\r\n", true), "FB", "User", "jo\xC3\xA3o"}),
-    CaseName());
+    IniCaseName());
 
 TEST_F(IniTest, ValueIsCutAt2047Characters) {
     const std::string longValue(3000, 'x');
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Values, IniBool,
                                          BoolCase{"MissingGivesDefault", nullptr, true, true},
                                          BoolCase{"BlanksAroundOne", "Imp= 1 ", false, true},
                                          BoolCase{"BlanksAroundZero", "Imp= 0 ", true, false}),
-                         CaseName());
+                         IniCaseName());
 
 // ---- Writing --------------------------------------------------------------------------------------------
 
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A read takes in 2047 characters of it; a write of another key leaves all of it.
         WriteCase{"KeepsA300KBValueOfAnotherKey", "[Config]\r\nobs=" + std::string(300 * 1024, 'x') + "\r\nImp=0\r\n",
                   "Config", "Imp", "1", "[Config]\r\nobs=" + std::string(300 * 1024, 'x') + "\r\nImp=1\r\n"}),
-    CaseName());
+    IniCaseName());
 
 // ---- Encoding and line ends across writes -----------------------------------------------------------------
 
@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{"leftmargin", "  7"}, {"leftmargin", "  7"}, {"leftmargin", "8"}},
                                  "[Config]\nleftmargin =  8\n",
                                  {{"leftmargin", "8"}}}),
-    CaseName());
+    IniCaseName());
 
 TEST_F(IniTest, WritesWholeNumbersAndBooleans) {
     db::IniFile ini(path());
@@ -772,7 +772,7 @@ TEST_P(IniAttributes, AreKeptThroughAWrite) {
 INSTANTIATE_TEST_SUITE_P(File, IniAttributes,
                          testing::Values(AttributeCase{"UserAttribute", "user.origem", "norvo"},
                                          AttributeCase{"AccessList", "system.posix_acl_access", accessList()}),
-                         CaseName());
+                         IniCaseName());
 
 TEST_F(IniTest, AFileThatGoesAwayReadsDefaults) {
     putBytes(path(), "[Config]\nmodorc=PDV\n");

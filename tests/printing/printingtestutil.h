@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QString>
 
 #include <string>
@@ -9,6 +10,9 @@
 #include "printing/money.h"
 
 namespace testutil {
+
+// The shop's locale: Brazilian Portuguese, as the printed documents read.
+inline const QLocale kPtBr(QLocale::Portuguese, QLocale::Brazil);
 
 // "1234.5" or "-0.005" read exactly as money, so cases stay readable and free of floating point.
 printing::Money dinheiro(const char* texto);

@@ -13,7 +13,8 @@ namespace {
 
 using printing::PaginaMatricial;
 
-const QLocale kPtBr(QLocale::Portuguese, QLocale::Brazil);
+using testutil::kPtBr;
+
 const QLocale kEnUs(QLocale::English, QLocale::UnitedStates);
 
 struct CasoMatricial {

@@ -6,13 +6,14 @@
 #include "db/dataset.h"
 #include "db/transaction.h"
 #include "printing/fonterelatorio.h"
+#include "printingtestutil.h"
 #include "report/decimal.h"
 #include "report/report.h"
 #include "testdatabase.h"
 
 namespace {
 
-const QLocale kPtBr(QLocale::Portuguese, QLocale::Brazil);
+using testutil::kPtBr;
 
 const char* kValores = R"(<?xml version="1.0" encoding="utf-8"?>
 <TfrxReport Version="6.4.1">

@@ -162,7 +162,7 @@ protected:
                                     [this] { return selecionarImpressora_; }, ptBR_}};
 };
 
-struct CasoModelo {
+struct CasoModeloImpressao {
     const char* nome;
     qint64 id;
     const char* fim;
@@ -171,10 +171,10 @@ struct CasoModelo {
     printing::ConsultaDocumento consulta;
 };
 
-class DespachoTest : public ImpressaoTest, public testing::WithParamInterface<CasoModelo> {};
+class DespachoTest : public ImpressaoTest, public testing::WithParamInterface<CasoModeloImpressao> {};
 
 TEST_P(DespachoTest, OpensTheQueryOfTheModelAndShowsItsTemplate) {
-    const CasoModelo& c = GetParam();
+    const CasoModeloImpressao& c = GetParam();
     for (const auto& [k, v] : c.chaves) config(QString::fromLatin1(k), QString::fromUtf8(v));
     documento(c.id, c.fim);
     impressao_.imprimirdocs();
@@ -197,43 +197,43 @@ using CD = printing::ConsultaDocumento;
 INSTANTIATE_TEST_SUITE_P(
     Modelos, DespachoTest,
     testing::Values(
-        CasoModelo{"pequeno_duplo",
+        CasoModeloImpressao{"pequeno_duplo",
                    3,
                    "GR",
                    {{"ZR_MOD_Pedido", "Pequeno"}, {"ZR_DUPLICA_PAGINA_PEDIDO", "Sim"}},
                    "nfSaidaDurpelDuplo.fr3",
                    CD::NfSaida},
-        CasoModelo{"pequeno_total",
+        CasoModeloImpressao{"pequeno_total",
                    3,
                    "GR",
                    {{"ZR_MOD_Pedido", "Pequeno"}, {"ZR_MOSTTOTNFF", "Sim"}},
                    "nfSaidaDurpel.fr3",
                    CD::NfSaida},
-        CasoModelo{"pequeno_sem_total", 126, "NF", {{"ZR_MOD_Pedido", "Pequeno"}}, "nfSaidaDurpelm.fr3", CD::NfSaida},
-        CasoModelo{"grande", 124, "GR", {{"ZR_MOD_Pedido", "Grande"}}, "nfSaidaGrande.fr3", CD::NfSaida},
-        CasoModelo{"um_quarto", 3, "GR", {{"ZR_MOD_Pedido", "1/4"}}, "nfsaida14.fr3", CD::NfSaida},
-        CasoModelo{"check_list_contrato",
+        CasoModeloImpressao{"pequeno_sem_total", 126, "NF", {{"ZR_MOD_Pedido", "Pequeno"}}, "nfSaidaDurpelm.fr3", CD::NfSaida},
+        CasoModeloImpressao{"grande", 124, "GR", {{"ZR_MOD_Pedido", "Grande"}}, "nfSaidaGrande.fr3", CD::NfSaida},
+        CasoModeloImpressao{"um_quarto", 3, "GR", {{"ZR_MOD_Pedido", "1/4"}}, "nfsaida14.fr3", CD::NfSaida},
+        CasoModeloImpressao{"check_list_contrato",
                    127,
                    "GR",
                    {{"ZR_MOD_Pedido", "Consignacao Check List"}, {"ZR_MOD_TEL_CONT", "S"}},
                    "nfSaidaDurpel2contrato.fr3",
                    CD::NfSaidaComLotes},
-        CasoModelo{"letter_case_matches_nothing", 3, "GR", {{"ZR_MOD_Pedido", "pequeno"}}, "", CD::NfSaida},
-        CasoModelo{"orcamento_normal", 125, "OR", {{"modorc", "NORMAL"}}, "orcamento.fr3", CD::Orcamento},
-        CasoModelo{"orcamento_check_list",
+        CasoModeloImpressao{"letter_case_matches_nothing", 3, "GR", {{"ZR_MOD_Pedido", "pequeno"}}, "", CD::NfSaida},
+        CasoModeloImpressao{"orcamento_normal", 125, "OR", {{"modorc", "NORMAL"}}, "orcamento.fr3", CD::Orcamento},
+        CasoModeloImpressao{"orcamento_check_list",
                    40,
                    "OR",
                    {{"modorc", "Consignacao Check List"}},
                    "consignacaoChecklistOrc.fr3",
                    CD::OrcamentoComLotes},
-        CasoModelo{"orcamento_pdv_reads_no_margins",
+        CasoModeloImpressao{"orcamento_pdv_reads_no_margins",
                    12,
                    "OR",
                    {{"modorc", "PDV"}, {"ZR_MOD_Pedido", "PDV"}},
                    "frelorcpdv.fr3",
                    CD::Orcamento},
-        CasoModelo{"orcamento_sem_modelo", 5, "OR", {}, "", CD::Orcamento}),
-    [](const testing::TestParamInfo<CasoModelo>& tc) { return std::string(tc.param.nome); });
+        CasoModeloImpressao{"orcamento_sem_modelo", 5, "OR", {}, "", CD::Orcamento}),
+    [](const testing::TestParamInfo<CasoModeloImpressao>& tc) { return std::string(tc.param.nome); });
 
 TEST_F(ImpressaoTest, AnOrderPrintedAfterASalesDocumentLeavesTheSalesDataSetsOnIt) {
     config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Pequeno"));
@@ -278,7 +278,7 @@ TEST_F(ImpressaoTest, TheInstallmentTextFillsMemoParcelasOnlyWhenThereIsOne) {
     EXPECT_FALSE(memo->visible);
 }
 
-struct CasoMatricial {
+struct CasoMatricialImpressao {
     const char* nome;
     const char* margemEsquerda;
     const char* fonte;
@@ -286,10 +286,10 @@ struct CasoMatricial {
     double esperadaFonte;  // 0: as the template has it
 };
 
-class MatricialTest : public ImpressaoTest, public testing::WithParamInterface<CasoMatricial> {};
+class MatricialTest : public ImpressaoTest, public testing::WithParamInterface<CasoMatricialImpressao> {};
 
 TEST_P(MatricialTest, PageSetUpFollowsTheSettingsWithTheirFallbacks) {
-    const CasoMatricial& c = GetParam();
+    const CasoMatricialImpressao& c = GetParam();
     config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("Matricial LX-350"));
     config(QStringLiteral("MAT_LEFT_MARGIN"), QString::fromLatin1(c.margemEsquerda));
     config(QStringLiteral("MAT_FONT_SIZE"), QString::fromLatin1(c.fonte));
@@ -324,10 +324,10 @@ TEST_P(MatricialTest, PageSetUpFollowsTheSettingsWithTheirFallbacks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ajustes, MatricialTest,
-                         testing::Values(CasoMatricial{"comma_under_ptBR", "2,5", "11", 2.5, 11},
-                                         CasoMatricial{"point_under_ptBR_falls_back", "2.5", "abc", 4, 9},
-                                         CasoMatricial{"font_zero_keeps_template", "3", "0", 3, 0}),
-                         [](const testing::TestParamInfo<CasoMatricial>& tc) { return std::string(tc.param.nome); });
+                         testing::Values(CasoMatricialImpressao{"comma_under_ptBR", "2,5", "11", 2.5, 11},
+                                         CasoMatricialImpressao{"point_under_ptBR_falls_back", "2.5", "abc", 4, 9},
+                                         CasoMatricialImpressao{"font_zero_keeps_template", "3", "0", 3, 0}),
+                         [](const testing::TestParamInfo<CasoMatricialImpressao>& tc) { return std::string(tc.param.nome); });
 
 TEST_F(ImpressaoTest, PdvWithoutALeftMarginFailsAndClearsTheFlag) {
     config(QStringLiteral("ZR_MOD_Pedido"), QStringLiteral("PDV"));

@@ -27,7 +27,7 @@
 namespace {
 
 // Preparing a report measures text, which needs a GUI application (offscreen).
-class AplicacaoGui : public testing::Environment {
+class AplicacaoGuiRegistro : public testing::Environment {
 public:
     void SetUp() override {
         if (QCoreApplication::instance()) return;
@@ -37,7 +37,7 @@ public:
         new QGuiApplication(argc, argv);
     }
 };
-[[maybe_unused]] testing::Environment* const kAplicacaoGui = testing::AddGlobalTestEnvironment(new AplicacaoGui);
+[[maybe_unused]] testing::Environment* const kAplicacaoGuiRegistro = testing::AddGlobalTestEnvironment(new AplicacaoGuiRegistro);
 
 // A printer that sends, is cancelled, or fails, as the case says.
 class Impressora : public printing::SaidaRelatorio {

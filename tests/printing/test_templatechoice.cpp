@@ -12,7 +12,7 @@ using printing::ConfiguracaoImpressao;
 using printing::ConsultaDocumento;
 using printing::Saida;
 
-struct CasoModelo {
+struct CasoEscolhaModelo {
     const char* nome;
     QString fim;
     ConfiguracaoImpressao config;
@@ -22,10 +22,10 @@ struct CasoModelo {
     ConsultaDocumento consulta;
 };
 
-class EscolherModeloTest : public ::testing::TestWithParam<CasoModelo> {};
+class EscolherModeloTest : public ::testing::TestWithParam<CasoEscolhaModelo> {};
 
 TEST_P(EscolherModeloTest, ChoosesTemplateAdditionsOutputAndQuery) {
-    const CasoModelo& caso = GetParam();
+    const CasoEscolhaModelo& caso = GetParam();
     const printing::EscolhaModelo escolha = printing::escolherModelo(caso.fim, caso.config);
     EXPECT_EQ(escolha.arquivo, caso.arquivo);
     EXPECT_EQ(escolha.acrescimos, caso.acrescimos);
@@ -45,7 +45,7 @@ ConfiguracaoImpressao pedido(const char* modelo, const char* duplica = "Não") {
     return {.zrModPedido = modelo, .zrDuplicaPaginaPedido = duplica};
 }
 
-const CasoModelo kCasos[] = {
+const CasoEscolhaModelo kCasosModelo[] = {
     // Kinds other than "OR", one case per cell of the model table.
     {"PequenoDuplicated", "NF", pedido("Pequeno", "Sim"), "nfSaidaDurpelDuplo.fr3", {}, kSimples, kNf},
     {"PequenoShowsTotal",
@@ -189,7 +189,7 @@ const CasoModelo kCasos[] = {
      kOrc},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, EscolherModeloTest, ::testing::ValuesIn(kCasos), testutil::NomeDoCaso());
+INSTANTIATE_TEST_SUITE_P(Cases, EscolherModeloTest, ::testing::ValuesIn(kCasosModelo), testutil::NomeDoCaso());
 
 TEST(EscolherModeloTest, AdditionsReadTheColumnsOfTheirQuery) {
     const auto nf = printing::escolherModelo("NF", pedido("1/4"));

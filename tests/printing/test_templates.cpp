@@ -220,7 +220,7 @@ TEST(ModeloColunasTest, EveryFieldATemplateReadsIsAColumnOfItsDataSet) {
 
 // ---------------------------------------------------------------- the files prepared by the engine
 
-const QLocale kPtBr(QLocale::Portuguese, QLocale::Brazil);
+using testutil::kPtBr;
 
 using testutil::kLookups;
 

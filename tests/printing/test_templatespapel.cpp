@@ -36,7 +36,7 @@ using testutil::Parcelas;
 using testutil::tinta;
 using testutil::TabelaMemoria;
 
-const QLocale kPtBr(QLocale::Portuguese, QLocale::Brazil);
+using testutil::kPtBr;
 
 // ---------------------------------------------------------------- documents
 

@@ -11,7 +11,7 @@ namespace {
 using printing::Parcela;
 using testutil::dinheiro;
 
-const QLocale kPtBr(QLocale::Portuguese, QLocale::Brazil);
+using testutil::kPtBr;
 
 QList<Parcela> tresBoletos() {
     return {{QDate(2024, 1, 14), dinheiro("411.50")},

@@ -23,7 +23,7 @@ TEST_P(ValorPorExtensoTest, WordsTheAmount) {
     EXPECT_EQ(ValorPorExtenso(testutil::dinheiro(caso.valor)), QString::fromUtf8(caso.texto)) << caso.valor;
 }
 
-const CasoExtenso kCasos[] = {
+const CasoExtenso kCasosExtenso[] = {
     // The worked results.
     {"Zero", "0", "Zero Real"},
     {"OneCent", "0.01", "um centavo"},
@@ -80,7 +80,7 @@ const CasoExtenso kCasos[] = {
      "seiscentos e oitenta e cinco mil e quatrocentos e setenta e sete reais e cinquenta e oito centavos"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ValorPorExtensoTest, ::testing::ValuesIn(kCasos), testutil::NomeDoCaso());
+INSTANTIATE_TEST_SUITE_P(Cases, ValorPorExtensoTest, ::testing::ValuesIn(kCasosExtenso), testutil::NomeDoCaso());
 
 // A dot-matrix form prints the total in figures and in words; both round the same way, so the words
 // read what the figures show whatever digits lie beyond the cent.

@@ -16,7 +16,7 @@ using namespace testing_report;
 
 namespace {
 
-const char* kPage =
+const char* kDrawingPage =
     R"(PaperWidth="100" PaperHeight="60" PaperSize="256" LeftMargin="0" RightMargin="0" TopMargin="0" BottomMargin="0")";
 
 QString title(const QString& objects, int height = 200) {
@@ -43,7 +43,7 @@ bool near(QColor a, QColor b, int tolerance = 60) {
 class Drawing : public ::testing::Test {
 protected:
     std::unique_ptr<Report> prepare(const QString& objects, int height = 200) {
-        auto r = files.load(reportXml(title(objects, height), kPage));
+        auto r = files.load(reportXml(title(objects, height), kDrawingPage));
         r->prepare();
         return r;
     }
@@ -239,7 +239,7 @@ TEST_P(Barcodes, ReadBackAsTheyWereWritten) {
     if (zbarimg().isEmpty()) GTEST_SKIP() << "zbarimg is not installed";
     auto ds = std::make_unique<MemoryDataSource>(QStringList{"CODIGO", "CHAVE"}, brazil());
     ds->addRow({QStringLiteral("7891000315507"), QStringLiteral("PED-2024/42")});
-    auto r = files.load(reportXml(title(QString::fromUtf8(GetParam().attributes), 220), kPage,
+    auto r = files.load(reportXml(title(QString::fromUtf8(GetParam().attributes), 220), kDrawingPage,
                                   R"(<Datasets><item DataSet="ds" DataSetName="ds"/></Datasets>)"));
     r->registerDataSource("ds", ds.get());
     r->prepare();
@@ -360,7 +360,7 @@ TEST_F(Drawing, TemplateMadeElsewhereWritesAPdf) {
               <TfrxBarCodeView Name="Ruim" Left="4" Top="150" Width="160" Height="40" Frame.Typ="15" BarType="bcCodeEAN13" Text="ABC"/>)")
                 .arg(logo),
             220),
-        kPage));
+        kDrawingPage));
     r->prepare();
     const QString pdf = QStringLiteral(VESTREL_TEST_OUTPUT_DIR "/made-elsewhere.pdf");
     PdfOutput out(pdf);

@@ -147,24 +147,24 @@ TEST(TemplateReader, FindTextObjectRefusesOtherKinds) {
     EXPECT_EQ(r->findTextObject("Absent"), nullptr);
 }
 
-struct NumberCase {
+struct TemplateNumberCase {
     const char* name;
     const char* text;
     double expected;
 };
 
-class TemplateNumbers : public ::testing::TestWithParam<NumberCase> {};
+class TemplateNumbers : public ::testing::TestWithParam<TemplateNumberCase> {};
 
 TEST_P(TemplateNumbers, AcceptCommaPointAndExponent) {
     EXPECT_NEAR(parseNumber(GetParam().text, -999), GetParam().expected, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, TemplateNumbers,
-                         ::testing::Values(NumberCase{"Point", "37.7953", 37.7953},
-                                           NumberCase{"Comma", "3,77953", 3.77953},
-                                           NumberCase{"CommaExponent", "-2,685E-5", -2.685e-5},
-                                           NumberCase{"Blank", "  12 ", 12}, NumberCase{"NotANumber", "abc", -999},
-                                           NumberCase{"Infinity", "1e999", -999}),
+                         ::testing::Values(TemplateNumberCase{"Point", "37.7953", 37.7953},
+                                           TemplateNumberCase{"Comma", "3,77953", 3.77953},
+                                           TemplateNumberCase{"CommaExponent", "-2,685E-5", -2.685e-5},
+                                           TemplateNumberCase{"Blank", "  12 ", 12}, TemplateNumberCase{"NotANumber", "abc", -999},
+                                           TemplateNumberCase{"Infinity", "1e999", -999}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 struct ColorCase {

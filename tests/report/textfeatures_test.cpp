@@ -13,7 +13,7 @@ using namespace testing_report;
 namespace {
 
 // A 100 x 100 mm sheet without margins: page pixels are image pixels.
-const char* kPage =
+const char* kTextPage =
     R"(PaperWidth="100" PaperHeight="100" PaperSize="256" LeftMargin="0" RightMargin="0" TopMargin="0" BottomMargin="0")";
 
 QString title(const QString& objects, const QString& bandAttributes = QString()) {
@@ -43,7 +43,7 @@ QRect ink(const QImage& image, const QRect& area) {
 class TextFeatures : public ::testing::Test {
 protected:
     std::unique_ptr<Report> prepare(const QString& objects, const QString& bandAttributes = QString()) {
-        auto r = files.load(reportXml(title(objects, bandAttributes), kPage));
+        auto r = files.load(reportXml(title(objects, bandAttributes), kTextPage));
         r->prepare();
         return r;
     }
@@ -211,7 +211,7 @@ TEST_P(PageNumbering, FollowsTheGroups) {
       <TfrxMemoView Name="Pagina" Width="300" Height="18" Text="Página [Page#] de [TotalPages#]"/>
     </TfrxPageFooter>)")
                                       .arg(QLatin1String(GetParam().attribute)),
-                                  kPage));
+                                  kTextPage));
     r->registerDataSource("ds", ds.get());
     r->prepare();
     QStringList footers;
