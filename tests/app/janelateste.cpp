@@ -29,6 +29,12 @@ db::DataSet* listaDaGrade(QObject& janela, const char* grade) {
     return &modeloDaGrade(janela, grade)->dataSet();
 }
 
+void disparar(QTimer* timer) {
+    if (!timer->isActive()) return;
+    QTimerEvent fim(timer->timerId());
+    QCoreApplication::sendEvent(timer, &fim);
+}
+
 void esgotar(QTimer* timer) {
     QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
 }

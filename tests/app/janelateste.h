@@ -48,6 +48,10 @@ db::DataSet* listaDaGrade(QObject& janela, const char* grade);
 // is stopped.
 void esgotar(QTimer* timer);
 
+// A running pause ends now (a look-up's second): the timer's own event, as if its time had passed.
+// Nothing when the timer is stopped.
+void disparar(QTimer* timer);
+
 // One tick of the automatic pass, followed to its end: between two documents the pass lets the window's
 // events run, so a click the operator queued meanwhile is handled there.
 void passagemCompleta(app::TfPrincipal& janela);

@@ -29,13 +29,6 @@ QString aviso(app::TfPrincipal& w) {
     return rotulo && rotulo->isVisible() ? rotulo->text() : QString();
 }
 
-// The pause ends now: the timer's own event, as if its second had passed.
-void disparar(QTimer* timer) {
-    if (!timer->isActive()) return;
-    QTimerEvent fim(timer->timerId());
-    QCoreApplication::sendEvent(timer, &fim);
-}
-
 // What the operator does, one character per step: a character is typed as a key; "\b" is Backspace,
 // "\r" Enter, "\t" Tab; "{" and "}" show "Produtos" and "Clientes"; "|" clicks a product cell; "!" lets
 // the pending pauses end.

@@ -21,7 +21,7 @@
 namespace {
 
 // Previews and prints are only counted.
-struct Saida : printing::SaidaRelatorio {
+struct SaidaAtalhos : printing::SaidaRelatorio {
     void visualizar(report::Report&) override { ++visualizados; }
     printing::Envio imprimir(report::Report&) override {
         ++impressos;
@@ -65,7 +65,7 @@ protected:
         return cliques.count() == 1 || (botao->isDown() && cliques.wait(5000) && cliques.count() == 1);
     }
 
-    Saida saida_contada_;
+    SaidaAtalhos saida_contada_;
 };
 
 class Atalho : public Atalhos, public testing::WithParamInterface<CasoAtalho> {};
@@ -145,13 +145,6 @@ TEST_F(Atalhos, AltFOpensFerramentas) {
     EXPECT_TRUE(controle<QMenu>(w, "Arquivo1")->isVisible());
     controle<QMenu>(w, "Arquivo1")->close();
     EXPECT_TRUE(controle<QLineEdit>(w, "edtpesquisa")->text().isEmpty());
-}
-
-// The pause ends now: the timer's own event, as if its second had passed.
-void disparar(QTimer* timer) {
-    if (!timer->isActive()) return;
-    QTimerEvent fim(timer->timerId());
-    QCoreApplication::sendEvent(timer, &fim);
 }
 
 // Delete types the control character 127 on X11 and Windows: it is no letter of the search.

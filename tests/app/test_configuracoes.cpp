@@ -21,7 +21,7 @@
 
 namespace {
 
-struct Saida : printing::SaidaRelatorio {
+struct SaidaConfiguracoes : printing::SaidaRelatorio {
     void visualizar(report::Report& r) override { arquivos.append(QFileInfo(r.fileName()).fileName()); }
     printing::Envio imprimir(report::Report& r) override {
         arquivos.append(QFileInfo(r.fileName()).fileName());
@@ -63,7 +63,7 @@ protected:
 
     static void escolher(QComboBox* lista, const QString& item) { lista->setCurrentIndex(lista->findText(item)); }
 
-    Saida saida;
+    SaidaConfiguracoes saida;
 };
 
 TEST_F(Configuracoes, WhatTheDialogSavesChoosesTheNextPrintsTemplate) {

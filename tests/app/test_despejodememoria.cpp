@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/despejodememoria.h"
+#include "processoteste.h"
 #include "testdatabase.h"
 
 namespace {
@@ -32,14 +33,6 @@ std::string limiteDoArquivoCore(qint64 pid) {
             return campos.size() < 2 ? "<unknown>" : (campos[0] + ' ' + campos[1]).toStdString();
         }
     return "<missing>";
-}
-
-// True once process `pid` holds the file open.
-bool temAberto(qint64 pid, const QString& arquivo) {
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-        if (fd.symLinkTarget() == arquivo) return true;
-    return false;
 }
 
 // The program as the desktop starts it, from a session that allows core files of any size: once it is

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <csignal>
 
+#include "processoteste.h"
 #include "testdatabase.h"
 
 namespace {
@@ -25,14 +26,6 @@ void PrintTo(const CasoSinal& c, std::ostream* os) {
 }
 
 class Encerramento : public testing::TestWithParam<CasoSinal> {};
-
-// True once process `pid` holds the file open: the window has attached the database.
-bool temAberto(qint64 pid, const QString& arquivo) {
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-        if (fd.symLinkTarget() == arquivo) return true;
-    return false;
-}
 
 TEST_P(Encerramento, EndsTheProgramWithinASecondWithoutAsking) {
     // A program folder of its own: the program reads norvo.ini beside itself. Automatic printing is on,

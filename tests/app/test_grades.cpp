@@ -19,13 +19,6 @@
 
 namespace {
 
-// The pause of a look-up ends now: the timer's own event, as if its second had passed.
-void disparar(QTimer* timer) {
-    if (!timer->isActive()) return;
-    QTimerEvent fim(timer->timerId());
-    QCoreApplication::sendEvent(timer, &fim);
-}
-
 // How many dark pixels the row's section of the indicator margin holds, in a picture of the whole grid.
 int pixelsEscuros(const QImage& grade, QTableView* g, int linha) {
     QHeaderView* margem = g->verticalHeader();

@@ -22,7 +22,7 @@
 
 namespace {
 
-struct Saida : printing::SaidaRelatorio {
+struct SaidaHistorico : printing::SaidaRelatorio {
     void visualizar(report::Report& r) override { visualizados.append(r.documentName()); }
     printing::Envio imprimir(report::Report& r) override {
         impressos.append(r.documentName());
@@ -90,7 +90,7 @@ protected:
     }
 
     QTemporaryDir log_;
-    Saida saida;
+    SaidaHistorico saida;
 };
 
 TEST_F(Historico, ListsThePrintsNewestFirstWithTheRotatedFiles) {

@@ -29,7 +29,7 @@
 
 namespace {
 
-struct Saida : printing::SaidaRelatorio {
+struct SaidaImprimir : printing::SaidaRelatorio {
     struct Registro {
         bool impresso;
         QString arquivo;
@@ -92,7 +92,7 @@ protected:
                 .arg(numero));
     }
 
-    Saida saida;
+    SaidaImprimir saida;
 };
 
 TEST_F(Imprimir, VisualizarPreviewsTheCurrentDocumentAndRecordsNothing) {

@@ -122,13 +122,6 @@ TEST_F(JanelaAssincrona, ClosingTheWindowDuringAWorkersStatementEndsItAndLeavesN
     EXPECT_TRUE(prompts_.messages().isEmpty()) << prompts_.messages().join(u'\n').toStdString();
 }
 
-// The look-up's pause ends now: the timer's own event, as if its second had passed.
-void fimDaPausa(QTimer* pausa) {
-    ASSERT_TRUE(pausa->isActive());
-    QTimerEvent fim(pausa->timerId());
-    QCoreApplication::sendEvent(pausa, &fim);
-}
-
 // The rows come with the event loop, so the query of "ca" is still on its way when "b" is typed: the key
 // shows and starts the pause again without waiting for it, and once the pause ends the rows shown are
 // those of "cab", never the older text's.
@@ -143,7 +136,8 @@ TEST_F(JanelaAssincrona, AKeyTypedWhileALookUpRunsShowsAtOnceAndTheNewestTextsRo
     db::DataSet* produtos = listaDaGrade(w, "DBGrid4");
 
     for (const Qt::Key k : {Qt::Key_C, Qt::Key_A}) QTest::keyClick(alvoTeclado(), k);
-    fimDaPausa(pausa);
+    ASSERT_TRUE(pausa->isActive());
+    disparar(pausa);
     ASSERT_TRUE(abridor.pending()) << "the look-up was read on the window's thread";
     const quint64 aberturas = produtos->openCount();
 
@@ -153,7 +147,7 @@ TEST_F(JanelaAssincrona, AKeyTypedWhileALookUpRunsShowsAtOnceAndTheNewestTextsRo
     EXPECT_TRUE(pausa->isActive());
     EXPECT_EQ(produtos->openCount(), aberturas) << "the older text's rows came in before the key showed";
 
-    fimDaPausa(pausa);
+    disparar(pausa);
     w.esperarListas();
     QCoreApplication::processEvents();
     EXPECT_FALSE(abridor.pending());

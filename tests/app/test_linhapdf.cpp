@@ -10,15 +10,10 @@
 #include "apoiobanco.h"
 #include "app/impressaopdf.h"
 #include "registro/registro.h"
+#include "processoteste.h"
 #include "testdatabase.h"
 
 namespace {
-
-struct Execucao {
-    int codigo = -1;
-    QString saida;
-    QString erros;
-};
 
 // The built program (its templates beside it), with home, configuration and state folders of the
 // test's own, no display and no platform named.

@@ -10,15 +10,10 @@
 #include "app/credenciaispadrao.h"
 #include "app/versao.h"
 #include "registro/registro.h"
+#include "processoteste.h"
 #include "testdatabase.h"
 
 namespace {
-
-struct Execucao {
-    int codigo = -1;
-    QString saida;
-    QString erros;
-};
 
 // A copy of the program in a folder of its own, with home, configuration and state folders that belong
 // to the test, so nothing of the machine's own is read or written.
