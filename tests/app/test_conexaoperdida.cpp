@@ -123,15 +123,7 @@ class EscritaAposPerda : public JanelaTeste, public testing::WithParamInterface<
 protected:
     void TearDown() override { janela_.reset(); }
 
-    qint64 valor(const QString& sql) {
-        db::Connection c;
-        c.configure(banco);
-        db::Transaction t(c, db::Transaction::Kind::Default);
-        db::DataSet d(t);
-        d.setSql(sql);
-        d.open();
-        return d.asInteger(0, 0);
-    }
+    qint64 valor(const QString& sql) { return testsupport::inteiro(banco, sql); }
 
     void executar(const QString& sql) {
         db::Connection c;

@@ -10,6 +10,7 @@
 #include <future>
 #include <memory>
 
+#include "apoiobanco.h"
 #include "db/asyncopener.h"
 #include "db/connection.h"
 #include "db/dataset.h"
@@ -49,15 +50,7 @@ protected:
     }
 
     // A count read through an attachment of its own.
-    qint64 contar(const QString& sql) {
-        db::Connection olho;
-        olho.configure(parametros_);
-        db::Transaction t(olho, db::Transaction::Kind::ReadOnly);
-        db::DataSet s(t);
-        s.setSql(sql);
-        s.open();
-        return s.asInteger(0, 0);
-    }
+    qint64 contar(const QString& sql) { return testsupport::inteiro(parametros_, sql); }
 
     void esperarExecutando(const QString& texto) {
         const QString sql = QStringLiteral("select count(*) from mon$statements where mon$state = 1 and "

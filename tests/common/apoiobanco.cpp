@@ -17,16 +17,20 @@ void derrubarOutrasConexoes(const db::ConnectionParams& banco) {
     t.commit();
 }
 
-int statusimp(const db::ConnectionParams& banco, const char* tabela, const char* chave, qint64 id) {
+qint64 inteiro(const db::ConnectionParams& banco, const QString& sql) {
     db::Connection c;
     c.configure(banco);
-    db::Transaction t(c, db::Transaction::Kind::Default);
+    db::Transaction t(c, db::Transaction::Kind::ReadOnly);
     db::DataSet ds(t);
-    ds.setSql(QStringLiteral("select statusimp from %1 where %2 = %3")
-                  .arg(QLatin1String(tabela), QLatin1String(chave))
-                  .arg(id));
+    ds.setSql(sql);
     ds.open();
-    return static_cast<int>(ds.asInteger(0, 0));
+    return ds.asInteger(0, 0);
+}
+
+int statusimp(const db::ConnectionParams& banco, const char* tabela, const char* chave, qint64 id) {
+    return static_cast<int>(inteiro(banco, QStringLiteral("select statusimp from %1 where %2 = %3")
+                                               .arg(QLatin1String(tabela), QLatin1String(chave))
+                                               .arg(id)));
 }
 
 }  // namespace testsupport

@@ -12,6 +12,9 @@ namespace testsupport {
 // mon$attachments does; the program's next use of its connection finds it lost.
 void derrubarOutrasConexoes(const db::ConnectionParams& banco);
 
+// The first column of the first row of `sql`, as it stands committed: a count, a flag, a number.
+qint64 inteiro(const db::ConnectionParams& banco, const QString& sql);
+
 // The print status (statusimp) of one row of `tabela` whose `chave` is `id`, as it stands committed.
 int statusimp(const db::ConnectionParams& banco, const char* tabela, const char* chave, qint64 id);
 

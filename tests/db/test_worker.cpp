@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 
+#include "apoiobanco.h"
 #include "db/asyncopener.h"
 #include "db/connection.h"
 #include "db/dataset.h"
@@ -169,15 +170,9 @@ protected:
 
     // Attachments of users other than the server's own, `olho`'s left out.
     qint64 anexosDeUsuarios() {
-        db::Connection olho;
-        olho.configure(params_);
-        db::Transaction t(olho, db::Transaction::Kind::ReadOnly);
-        db::DataSet s(t);
-        s.setSql(QStringLiteral(
-            "select count(*) from mon$attachments where mon$system_flag = 0 and mon$attachment_id <> "
-            "current_connection"));
-        s.open();
-        return s.asInteger(0, 0);
+        return testsupport::inteiro(
+            params_, QStringLiteral("select count(*) from mon$attachments where mon$system_flag = 0 and "
+                                    "mon$attachment_id <> current_connection"));
     }
 
     static std::unique_ptr<testsupport::FirebirdServer> servidor_;
