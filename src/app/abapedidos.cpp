@@ -8,6 +8,7 @@
 
 #include "app/areastatus.h"
 #include "app/chavesconfig.h"
+#include "app/filtroindexado.h"
 #include "app/radiogroup.h"
 #include "browser/comparacaotexto.h"
 #include "browser/listadocumentos.h"
@@ -23,14 +24,7 @@ void TfPrincipal::SpeedButton3Click() {
 }
 
 void TfPrincipal::pesquisarDocumentos(db::WhenDone depois, db::Reading como) {
-    browser::FiltrosDocumentos filtros;
-    filtros.textoPesquisa = edtpesquisa->text();
-    filtros.tipoPesquisa = RadioGroup1->itemIndex();
-    filtros.tipoDocumento = rgtipo->itemIndex();
-    filtros.filtroIndexado = RadioGroup2->itemIndex();
-    filtros.datas = rgData->itemIndex();
-    filtros.dataInicial = DateTimePicker1->date();
-    filtros.dataFinal = DateTimePicker2->date();
+    browser::FiltrosDocumentos filtros = filtrosDocumentos();
     filtros.collationCliente = comparacaoTextos().collationCliente();
     if (!depois.failed)
         depois.failed = falhaComResultado(
@@ -39,6 +33,34 @@ void TfPrincipal::pesquisarDocumentos(db::WhenDone depois, db::Reading como) {
     listaDocumentos->pesquisar(browser::montarConsultaDocumentos(filtros), std::move(depois), como);
 }
 
+browser::FiltrosDocumentos TfPrincipal::filtrosDocumentos() const {
+    browser::FiltrosDocumentos filtros;
+    filtros.textoPesquisa = edtpesquisa->text();
+    filtros.tipoPesquisa = RadioGroup1->itemIndex();
+    filtros.tipoDocumento = rgtipo->itemIndex();
+    filtros.filtroIndexado = RadioGroup2->itemIndex();
+    filtros.datas = rgData->itemIndex();
+    filtros.dataInicial = DateTimePicker1->date();
+    filtros.dataFinal = DateTimePicker2->date();
+    return filtros;
+}
+
+void TfPrincipal::anteciparPrimeiraPesquisa() {
+    if (!trabalhadorListas || inicio_.falha || !ini) return;
+    // The search start-up runs once its connections are in, with the indexing filter it reads then: the
+    // list's worker starts it as soon as it is attached itself. Nothing is shown or written for it until
+    // start-up asks for the same search, which then takes its rows; anything else lets them go.
+    browser::FiltrosDocumentos filtros = filtrosDocumentos();
+    try {
+        filtros.filtroIndexado =
+            itemFiltroIndexado(ini->readString(kSecaoConfig, QStringLiteral("filtro_index"), QString()));
+    } catch (const std::exception&) {
+        // Start-up says what is wrong with the setting, and searches nothing.
+        return;
+    }
+    listaDocumentos->abridor().setWorker(trabalhadorListas.get());
+    listaDocumentos->anteciparPesquisa(browser::montarConsultaDocumentos(filtros));
+}
 void TfPrincipal::SpeedButton4Click() {
     qryNfSaidaGrade->reopen(
         {{}, falhaComResultado(QStringLiteral("A lista de documentos não foi atualizada e fica vazia até a próxima "

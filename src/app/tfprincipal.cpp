@@ -121,7 +121,8 @@ TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
 
 TfPrincipal::~TfPrincipal() {
     // Start-up's attaches, had FormCreate not waited for them, end before anything they touch goes.
-    if (inicio_.conexoes.valid()) inicio_.conexoes.wait();
+    for (std::future<void>* f : {&inicio_.conexaoBanco, &inicio_.conexaoFD})
+        if (f->valid()) f->wait();
     // No rows come in for a window that is going: what the workers run is cancelled at the server.
     pararTrabalhadores();
     // No key, timer or cell painting may reach a window that is half gone.
@@ -174,6 +175,7 @@ void TfPrincipal::criarListas() {
     // Until the settings give the workers their connection, every list opens on the spot.
     listaDocumentos = std::make_unique<browser::ListaDocumentos>(tr, nullptr);
     qryNfSaidaGrade = &listaDocumentos->dados();
+    anteciparPrimeiraPesquisa();
 
     dados = std::make_unique<printing::DadosRelatorio>(tr);
     qryConcatClientes = &dados->qryConcatClientes;
@@ -337,14 +339,30 @@ void TfPrincipal::iniciarConexoes() {
         banco.configure(parametrosBanco_);
         const db::ConnectionParams parametrosFD{
             database, usuario, senha, QDir(pastaPrograma_).filePath(QStringLiteral("libfbclient.so")), tempoConexao_};
-        // The list's worker attaches on its own thread, and so do the window's two connections, one after
-        // the other as ever (the second is only tried once the first is in): nothing else touches them
-        // until FormCreate has waited for them.
+        // The list's worker attaches on its own thread, and so do the window's two connections, each on
+        // one of its own: nothing else touches them until FormCreate has waited for them.
         criarTrabalhadores(parametrosBanco_);
-        inicio_.conexoes = std::async(std::launch::async, [this, parametrosFD] {
-            banco.connect();
-            // How the searches compare names, read once per attachment: start-up's search needs it.
+        auto bancoConectado = std::make_shared<std::promise<void>>();
+        inicio_.conexaoBanco = std::async(std::launch::async, [this, bancoConectado] {
+            try {
+                banco.connect();
+            } catch (...) {
+                bancoConectado->set_exception(std::current_exception());
+                throw;
+            }
+            bancoConectado->set_value();
+            // How the searches compare names, read once per attachment, while the second connection
+            // comes up: start-up's search needs it.
             comparacaoTextos().collationCliente();
+        });
+        inicio_.conexaoFD = std::async(std::launch::async, [this, parametrosFD, bancoConectado] {
+            // The second connection is only tried once the first is in; the first one's failure is the
+            // one start-up tells.
+            try {
+                bancoConectado->get_future().get();
+            } catch (...) {
+                return;
+            }
             parametrosFD_ = parametrosFD;
             FDConnection1.configure(parametrosFD_);
             FDConnection1.connect();
@@ -355,15 +373,29 @@ void TfPrincipal::iniciarConexoes() {
 }
 
 void TfPrincipal::aguardarConexoes() {
-    if (!inicio_.conexoes.valid()) return;
+    if (!inicio_.conexaoBanco.valid()) return;
     // A server may keep the attach waiting up to the time limit: say what for, while it does. A
     // database on this machine has answered long before.
     std::optional<AvisoConexao> aviso;
-    if (inicio_.conexoes.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+    const auto pronta = [](const std::future<void>& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    if (!(pronta(inicio_.conexaoBanco) && pronta(inicio_.conexaoFD)) &&
         !db::parseConnectionString(inicio_.tentativa.database).isLocal())
         aviso.emplace(textoConectando(inicio_.tentativa.database));
+    // The first one's failure is told; the second one then never tried.
+    for (std::future<void>* f : {&inicio_.conexaoBanco, &inicio_.conexaoFD}) {
+        try {
+            f->get();
+        } catch (...) {
+            relatarFalhaConexao(std::current_exception());
+        }
+    }
+}
+
+void TfPrincipal::relatarFalhaConexao(std::exception_ptr erro) const {
     try {
-        inicio_.conexoes.get();
+        std::rethrow_exception(std::move(erro));
     } catch (const db::Error& e) {
         // A connection refused at start says what was tried and what to check, above the client's own
         // text.

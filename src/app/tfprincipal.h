@@ -42,6 +42,7 @@ enum class Reading;
 
 namespace browser {
 struct AlvoMarcacao;
+struct FiltrosDocumentos;
 class ComparacaoTextos;
 class DataSetModel;
 class ListaDocumentos;
@@ -179,6 +180,10 @@ private:
     void SpeedButton3Click();
     // The search as "Pesquisar" runs it; `depois` once its rows are in.
     void pesquisarDocumentos(db::WhenDone depois, db::Reading como);
+    // The search's filters as the top bar and the indexing filter stand, names compared plainly.
+    browser::FiltrosDocumentos filtrosDocumentos() const;
+    // Start-up's search, started on the list's worker while the window is still being made.
+    void anteciparPrimeiraPesquisa();
     void SpeedButton4Click();
     void RadioGroup1Click();
     void rgtipoClick();
@@ -370,6 +375,8 @@ private:
     void iniciarConexoes();
     // Waits for both connections' attaches; throws the start-up failure to show.
     void aguardarConexoes();
+    // Throws a failure to connect as start-up tells it.
+    [[noreturn]] void relatarFalhaConexao(std::exception_ptr erro) const;
     // What the marking commands work on: the document list, the writes and the search after them.
     browser::AlvoMarcacao alvoMarcacao();
     // The workers, once the settings give the connection.
@@ -436,7 +443,8 @@ private:
     // window that never got that far waits for them before anything they touch goes.
     struct Inicio {
         TentativaConexao tentativa;
-        std::future<void> conexoes;  // banco (and how its searches compare names), then FDConnection1
+        std::future<void> conexaoBanco;  // banco, and how its searches compare names
+        std::future<void> conexaoFD;     // FDConnection1, once banco is in
         std::exception_ptr falha;
     };
     Inicio inicio_;

@@ -57,12 +57,20 @@ ListaDocumentos::ListaDocumentos(db::Transaction& transacao, db::Worker* trabalh
     consulta_ = montarConsultaDocumentos({});
     // Each opening takes along the texts of the search as they stand when it is asked for; the memory
     // of the bound goes with every one, and only the opening that runs uses it.
-    abridor_.setFetch([this] {
-        return [textos = textos(), memoria = memoria_](db::StatementCache& consultas, const QString&,
-                                                        const db::Params& valores, db::Rows& linhas) {
-            return QVariant(static_cast<int>(abrirLimitada(textos, valores, *memoria, consultas, linhas)));
-        };
-    });
+    abridor_.setFetch([this] { return leitura(textos()); });
+}
+
+db::AsyncOpener::Fetch ListaDocumentos::leitura(const TextosLista& textos) const {
+    return [textos, memoria = memoria_](db::StatementCache& consultas, const QString&, const db::Params& valores,
+                                        db::Rows& linhas) {
+        return QVariant(static_cast<int>(abrirLimitada(textos, valores, *memoria, consultas, linhas)));
+    };
+}
+
+void ListaDocumentos::anteciparPesquisa(const ConsultaDocumentos& consulta) {
+    // Its only value would be the typed text's, which is not typed yet at start.
+    if (consulta.usaFiltro) return;
+    abridor_.prefetch(consulta.sql, {}, leitura({consulta.sql, consulta.sqlLimitado, consulta.linhas}));
 }
 
 void ListaDocumentos::pesquisar(const ConsultaDocumentos& consulta, db::WhenDone depois, db::Reading como) {

@@ -41,6 +41,11 @@ public:
     void pesquisar(const ConsultaDocumentos& consulta, db::WhenDone depois = {},
                    db::Reading como = db::Reading::Fresh);
 
+    // Starts `consulta` on the worker before it is asked for (the window's first search, while the window
+    // is still being made): the search asked for next takes its rows when it is the same one, and lets
+    // them go otherwise. The list itself is left as it is. A search with a typed text is not started.
+    void anteciparPesquisa(const ConsultaDocumentos& consulta);
+
     // How many rows the list's text lets it hold ("first 100"); 0 for a text the search did not make.
     int linhasMaximas() const;
     // An opening was asked for and its rows are not in yet.
@@ -50,6 +55,7 @@ public:
 
 private:
     TextosLista textos() const;
+    db::AsyncOpener::Fetch leitura(const TextosLista& textos) const;
 
     db::DataSet dados_;
     ConsultaDocumentos consulta_;

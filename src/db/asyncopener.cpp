@@ -37,12 +37,14 @@ AsyncOpener::AsyncOpener(DataSet& set, Worker* worker, QObject* parent)
 }
 
 AsyncOpener::~AsyncOpener() {
+    dropPrefetched();
     if (pending_ && worker_) worker_->cancel(pending_->job);
     if (set_.opener() == this) set_.setOpener(nullptr);
 }
 
 void AsyncOpener::setWorker(Worker* worker) {
     if (worker == worker_) return;
+    dropPrefetched();
     wait(set_);
     worker_ = worker;
     if (!worker_ && !spot_) spot_ = std::make_unique<StatementCache>(set_.transaction());
@@ -65,6 +67,7 @@ void AsyncOpener::open(DataSet& set, WhenDone then, Reading how) {
         arrived(result);
         return;
     }
+    if (takePrefetched(sql, params, how, then)) return;
     if (pending_) {
         const bool join = how == Reading::Shared || (how == Reading::Fresh && !pending_->job->started() &&
                                                      pending_->sql == sql && pending_->params == params);
@@ -88,6 +91,58 @@ std::shared_ptr<Worker::Job> AsyncOpener::post(const QString& sql, const Params&
             result->note = fetchRows(fetch, context.statements(), sql, params, result->rows, how);
         },
         {[this, result] { arrived(result); }, [this](std::exception_ptr error) { failed(std::move(error)); }});
+}
+
+void AsyncOpener::prefetch(const QString& sql, const Params& params, const Fetch& fetch) {
+    if (!worker_ || pending_) return;
+    dropPrefetched();
+    auto ahead = std::make_shared<Ahead>();
+    // What comes back is kept until a request takes it, and delivered then as that request's own.
+    const auto ended = [this, ahead](std::exception_ptr error) {
+        ahead->ended = true;
+        ahead->error = std::move(error);
+        if (ahead->taken) deliver(*ahead);
+    };
+    auto job = worker_->post(
+        [fetch, sql, params, result = ahead->result](Worker::Context& context) {
+            result->note = fetchRows(fetch, context.statements(), sql, params, result->rows, Reading::Fresh);
+        },
+        {[ended] { ended(nullptr); }, [ended](std::exception_ptr error) { ended(std::move(error)); }});
+    prefetched_ = Prefetched{std::move(job), sql, params, std::move(ahead)};
+}
+
+bool AsyncOpener::takePrefetched(const QString& sql, const Params& params, Reading how, WhenDone& then) {
+    if (!prefetched_) return false;
+    if (pending_ || (how != Reading::Fresh && how != Reading::Shared) || prefetched_->sql != sql ||
+        prefetched_->params != params) {
+        dropPrefetched();
+        return false;
+    }
+    const Prefetched taken = *std::exchange(prefetched_, std::nullopt);
+    pending_ = Pending{taken.job, sql, params, {}};
+    pending_->then.push_back(std::move(then));
+    if (taken.ahead->ended) {
+        // In already: delivered on the spot, as an opening without a worker would be.
+        deliver(*taken.ahead);
+        return true;
+    }
+    // From here on it is this request's opening like any other: a later one joins or replaces it.
+    taken.ahead->taken = true;
+    waitBriefly();
+    return true;
+}
+
+void AsyncOpener::deliver(const Ahead& ahead) {
+    if (ahead.error) {
+        failed(ahead.error);
+    } else {
+        arrived(ahead.result);
+    }
+}
+
+void AsyncOpener::dropPrefetched() {
+    if (!prefetched_) return;
+    worker_->cancel(std::exchange(prefetched_, std::nullopt)->job);
 }
 
 void AsyncOpener::load(WhenDone then) {

@@ -46,6 +46,14 @@ public:
     // Where a failure goes when the request gave no `failed`; unset, it is thrown from the delivery.
     void setReport(std::function<void(std::exception_ptr)> report) { report_ = std::move(report); }
 
+    // Starts, on the worker, the opening a request about to come will ask for, before it can be asked
+    // (at start-up, while the window is still being made), fetched by `fetch`. Its rows wait on the
+    // side, and so does its failure: the next opening asked for with the same text and values, Fresh or
+    // Shared, takes them (waiting for them like for its own while they are not in); an opening of
+    // anything else, or any other reading, lets them go unseen. Nothing happens without a worker or
+    // while an opening is on its way.
+    void prefetch(const QString& sql, const Params& params, const Fetch& fetch);
+
     void open(DataSet& set, WhenDone then, Reading how) override;
     // An opening like reopen's that nobody waits for, not even the worker's patience: for a list that is
     // not on screen while it loads.
@@ -79,7 +87,24 @@ private:
         std::vector<WhenDone> then;
     };
 
+    // An opening started ahead of its request (prefetch): what its delivery and the request share.
+    struct Ahead {
+        std::shared_ptr<Result> result = std::make_shared<Result>();
+        std::exception_ptr error;
+        bool ended = false;
+        bool taken = false;
+    };
+    struct Prefetched {
+        std::shared_ptr<Worker::Job> job;
+        QString sql;
+        Params params;
+        std::shared_ptr<Ahead> ahead;
+    };
+
     std::shared_ptr<Worker::Job> post(const QString& sql, const Params& params, Reading how);
+    bool takePrefetched(const QString& sql, const Params& params, Reading how, WhenDone& then);
+    void deliver(const Ahead& ahead);
+    void dropPrefetched();
     void arrived(const std::shared_ptr<Result>& result);
     void failed(std::exception_ptr error);
     void runGuarded(const std::function<void()>& step);
@@ -90,6 +115,7 @@ private:
     std::function<Fetch()> makeFetch_;
     std::function<void(std::exception_ptr)> report_;
     std::optional<Pending> pending_;
+    std::optional<Prefetched> prefetched_;
     bool waitShown_ = false;
     bool waitsBriefly_ = true;
     QVariant lastNote_;

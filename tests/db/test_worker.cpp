@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <atomic>
 #include <future>
 #include <memory>
 
@@ -314,6 +315,97 @@ TEST_F(Abertura, LookupsResolveAcrossSetsOpenedOnTheWorker) {
     clientes.reopen({});
     worker_.waitForAll();
     EXPECT_EQ(lista_.value(QStringLiteral("nomeCli")).toString(), QStringLiteral("outro"));
+}
+
+// An opening started ahead of its request: the request for the same text and values takes its rows
+// (whether they are in already or still on their way) and runs nothing again; a request for anything
+// else lets them go unseen, and the rows shown are that request's own.
+struct CasoAntecipada {
+    const char* nome;
+    int ateAntecipada;      // the value the opening was started ahead with
+    int ateSegura;          // 0: nothing holds the worker; else it is held until the request is made
+    int ateRequisitada;     // the value the request asks for
+    QList<qint64> linhas;   // what the list shows afterwards
+    int leiturasAntecipada; // how many times the opening started ahead ran its statement
+};
+
+class Antecipada : public Abertura, public testing::WithParamInterface<CasoAntecipada> {};
+
+TEST_P(Antecipada, TheSameRequestTakesItsRowsAndAnyOtherLetsThemGo) {
+    const CasoAntecipada& caso = GetParam();
+    db::AsyncOpener abridor(lista_, &worker_);
+    auto leituras = std::make_shared<std::atomic<int>>(0);
+    const db::AsyncOpener::Fetch contada = [leituras](db::StatementCache& consultas, const QString& sql,
+                                                      const db::Params& valores, db::Rows& linhas) {
+        ++*leituras;
+        consultas.fetch(sql, valores, linhas);
+        return QVariant();
+    };
+    Trava trava;
+    if (caso.ateSegura) worker_.post(trava.trabalho(), {});
+    lista_.setParam(QStringLiteral("ate"), caso.ateAntecipada);
+    abridor.prefetch(lista_.sql(), lista_.params(), contada);
+    if (!caso.ateSegura) worker_.waitForAll();
+    EXPECT_FALSE(lista_.isOpen());  // nothing shown for it on its own
+
+    lista_.setParam(QStringLiteral("ate"), caso.ateRequisitada);
+    int depois = 0;
+    lista_.reopen({[&depois] { ++depois; }, {}});
+    if (caso.ateSegura) trava.soltar();
+    worker_.waitForAll();
+    EXPECT_EQ(ids(), caso.linhas);
+    EXPECT_EQ(depois, 1);
+    EXPECT_EQ(leituras->load(), caso.leiturasAntecipada);
+    EXPECT_FALSE(abridor.pending());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Antecipada,
+    testing::Values(CasoAntecipada{"SameAndIn", 3, 0, 3, {1, 2, 3}, 1},
+                    CasoAntecipada{"SameAndOnItsWay", 3, 1, 3, {1, 2, 3}, 1},
+                    CasoAntecipada{"OtherAndIn", 3, 0, 2, {1, 2}, 1},
+                    CasoAntecipada{"OtherAndOnItsWay", 3, 1, 2, {1, 2}, 0}),
+    [](const testing::TestParamInfo<CasoAntecipada>& c) { return std::string(c.param.nome); });
+
+TEST_F(Abertura, AFailureOfAnOpeningStartedAheadIsToldOnlyToTheRequestThatTakesIt) {
+    db::AsyncOpener abridor(lista_, &worker_);
+    int relatadas = 0;
+    abridor.setReport([&relatadas](std::exception_ptr) { ++relatadas; });
+    const QString errada = QStringLiteral("select * from tabela_que_nao_existe");
+    abridor.prefetch(errada, {}, {});
+    worker_.waitForAll();
+    EXPECT_EQ(relatadas, 0);
+
+    lista_.setSql(errada);
+    QString propria;
+    lista_.reopen({{}, [&propria](std::exception_ptr e) {
+                       try {
+                           std::rethrow_exception(e);
+                       } catch (const db::Error& erro) {
+                           propria = erro.text();
+                       }
+                   }});
+    EXPECT_TRUE(propria.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE"))) << propria.toStdString();
+    EXPECT_EQ(relatadas, 0);
+    EXPECT_FALSE(lista_.isOpen());
+}
+
+TEST_F(Abertura, AnOpeningStartedAheadAndNeverAskedForEndsWithItsOpener) {
+    auto rodou = std::make_shared<std::atomic<bool>>(false);
+    Trava trava;
+    worker_.post(trava.trabalho(), {});
+    {
+        db::AsyncOpener abridor(lista_, &worker_);
+        abridor.prefetch(lista_.sql(), lista_.params(),
+                         [rodou](db::StatementCache&, const QString&, const db::Params&, db::Rows&) {
+                             *rodou = true;
+                             return QVariant();
+                         });
+    }
+    trava.soltar();
+    worker_.waitForAll();
+    EXPECT_FALSE(rodou->load());
+    EXPECT_FALSE(lista_.isOpen());
 }
 
 TEST_F(Abertura, WithoutAWorkerItOpensOnTheSpotOnTheSetsOwnTransaction) {
