@@ -12,7 +12,9 @@
 //                 beside the bare query of "cabos" on an attachment made as the window makes its own.
 //   window/*    - from nothing to the window on screen with its document list painted, beside a bare Qt
 //                 window that attaches and fetches the same 100 rows through the same statement (the
-//                 id bound included) and shows a grid of that size.
+//                 id bound included) and shows a grid of that size, in a window of the program's window's
+//                 size (window/bare: the same screen to paint) and, for comparison, of Qt's default size
+//                 for a window with a grid (window/bare/default_size).
 //   memory      - after the benchmarks: the peak resident memory of a process that opens the window
 //                 and waits for its start-up lists, beside one that fetches the same lists through the
 //                 bare client, keeps their rows as they came and shows a bare window; each in a process
@@ -455,10 +457,17 @@ QVariantHash valores(const db::Params& params) {
     return h;
 }
 
+// The size of the program's window, as it opened on this screen (noted by consultasIniciais).
+QSize& tamanhoJanela() {
+    static QSize tamanho;
+    return tamanho;
+}
+
 // The start-up lists as the window opened them: the document list first.
 const QList<Consulta>& consultasIniciais() {
     static const QList<Consulta> consultas = [] {
         Janela j(true);
+        tamanhoJanela() = j.w->size();
         QList<Consulta> c;
         for (const db::DataSet* d :
              std::initializer_list<const db::DataSet*>{listaDaGrade(*j.w, "DBGrid1"), &j.w->listaClientesRelatorio(),
@@ -494,7 +503,8 @@ struct JanelaCrua {
     QTableView* grade = nullptr;
     QStandardItemModel modelo;
 
-    void abrir(const QList<Consulta>& consultas) {
+    // `tamanho` empty: the size Qt gives a window with a grid.
+    void abrir(const QList<Consulta>& consultas, const QSize& tamanho) {
         conexao.configure(parametrosBanco());
         tr = std::make_unique<db::Transaction>(conexao, db::Transaction::Kind::ReadOnly);
         tr->handle();  // attaches
@@ -512,6 +522,7 @@ struct JanelaCrua {
         grade = new QTableView(&janela);
         grade->setModel(&modelo);
         janela.setCentralWidget(grade);
+        if (tamanho.isValid()) janela.resize(tamanho);
     }
 };
 
@@ -542,11 +553,12 @@ void BM_JanelaPrimeiro(benchmark::State& state) {
 
 void BM_JanelaPiso(benchmark::State& state) {
     const QList<Consulta> lista = consultasIniciais().mid(0, 1);
+    const QSize tamanho = state.range(0) != 0 ? QSize() : tamanhoJanela();
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         JanelaCrua j;
-        j.abrir(lista);
+        j.abrir(lista, tamanho);
         PinturaComLinhas pronta(&j.modelo);
         j.grade->viewport()->installEventFilter(&pronta);
         j.janela.show();
@@ -583,7 +595,8 @@ int processoMemoria(const QString& qual) {
         consultas.append(c);
     }
     JanelaCrua j;
-    j.abrir(consultas);
+    const QStringList tamanho = qEnvironmentVariable("VESTREL_BENCH_TAMANHO").split(u'x');
+    j.abrir(consultas, QSize(tamanho.value(0).toInt(), tamanho.value(1).toInt()));
     j.janela.show();
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
     std::printf("%ld\n", picoMemoriaKb());
@@ -613,6 +626,8 @@ bool medirMemoria(const char* programa, int repeticoes) {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("VESTREL_BENCH_CONEXAO"), servidor().banco);
             env.insert(QStringLiteral("VESTREL_BENCH_CONSULTAS"), arquivo.fileName());
+            env.insert(QStringLiteral("VESTREL_BENCH_TAMANHO"),
+                       QStringLiteral("%1x%2").arg(tamanhoJanela().width()).arg(tamanhoJanela().height()));
             p.setProcessEnvironment(env);
             p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             p.start(QString::fromLocal8Bit(programa),
@@ -665,8 +680,10 @@ int main(int argc, char** argv) {
         ->Apply(runs<5, 0>);
     benchmark::RegisterBenchmark("window/vestrel", BM_JanelaPrimeiro)->Arg(0)->UseManualTime()
         ->Unit(benchmark::kMillisecond)->Apply(runs<1, 0>);
-    benchmark::RegisterBenchmark("window/bare", BM_JanelaPiso)->UseManualTime()->Unit(benchmark::kMillisecond)
-        ->Apply(runs<1, 0>);
+    benchmark::RegisterBenchmark("window/bare", BM_JanelaPiso)->Arg(0)->UseManualTime()
+        ->Unit(benchmark::kMillisecond)->Apply(runs<1, 0>);
+    benchmark::RegisterBenchmark("window/bare/default_size", BM_JanelaPiso)->Arg(1)->UseManualTime()
+        ->Unit(benchmark::kMillisecond)->Apply(runs<1, 0>);
     benchmark::Initialize(&n, args.data());
     benchsupport::FloorReporter reporter;
     reporter.compare("session/vestrel/0", "session/old_way/1",
@@ -674,7 +691,8 @@ int main(int argc, char** argv) {
     reporter.compare("typeahead/vestrel/0", "typeahead/bare",
                      "rows on screen <= bare + 50 ms after the pause; max_wait_ms < 16");
     reporter.compare("typeahead/old_way/1", "typeahead/bare", "the old way, for comparison");
-    reporter.compare("window/vestrel/0", "window/bare", "<= 1.3");
+    reporter.compare("window/vestrel/0", "window/bare/0", "<= 1.3");
+    reporter.compare("window/vestrel/0", "window/bare/default_size/1", "a smaller screen to paint, for comparison");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const bool memoria = medirMemoria(QCoreApplication::applicationFilePath().toLocal8Bit().constData(), benchsupport::smokeRun() ? 1 : 5);
