@@ -61,6 +61,7 @@ void TfPrincipal::anteciparPrimeiraPesquisa() {
     listaDocumentos->abridor().setWorker(trabalhadorListas.get());
     listaDocumentos->anteciparPesquisa(browser::montarConsultaDocumentos(filtros));
 }
+
 void TfPrincipal::SpeedButton4Click() {
     qryNfSaidaGrade->reopen(
         {{}, falhaComResultado(QStringLiteral("A lista de documentos não foi atualizada e fica vazia até a próxima "
