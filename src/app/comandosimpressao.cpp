@@ -34,9 +34,10 @@ QString perguntaPendentes(int quantos) {
 printing::Impressao& TfPrincipal::impressao() {
     if (!impressao_) {
         if (!ini) ini = std::make_unique<db::IniFile>(QDir(pastaPrograma_).filePath(QStringLiteral("norvo.ini")));
-        impressao_ = std::make_unique<printing::Impressao>(
-            printing::ContextoImpressao{*ini, *qryNfSaidaGrade, *dados, *fRelPadrao, tr, *saidaRelatorio_, pastaRel_,
-                                        [this] { return CheckBox1->isChecked(); }});
+        printing::ContextoImpressao contexto{*ini, *qryNfSaidaGrade, *dados, *fRelPadrao, tr, *saidaRelatorio_, pastaRel_,
+                                             [this] { return CheckBox1->isChecked(); }};
+        contexto.listasProntas = [this] { esperarListasImpressao(); };
+        impressao_ = std::make_unique<printing::Impressao>(contexto);
         // The pass reports in the status bar, never in a message box that would hold the next passes
         // back until someone clicks it.
         impressao_->avisos.situacao = [this](const QString& texto) { avisoImpressao().situacao(texto); };

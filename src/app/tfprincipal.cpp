@@ -37,6 +37,7 @@
 #include "browser/listadocumentos.h"
 #include "browser/pesquisaconsulta.h"
 #include "browser/pesquisadocumentos.h"
+#include "browser/ui/depoisdapintura.h"
 #include "browser/ui/datasetmodel.h"
 #include "browser/ui/estilojanela.h"
 #include "browser/ui/griddelegate.h"
@@ -60,6 +61,8 @@ namespace {
 constexpr QChar kEsc(27);
 constexpr QChar kEnter(13);
 constexpr QChar kBackspace(8);
+// How long start-up's lists wait for the window's first paint before they load anyway.
+constexpr std::chrono::milliseconds kEsperaPintura(100);
 
 }  // namespace
 
@@ -121,8 +124,7 @@ TfPrincipal::TfPrincipal(const Opcoes& opcoes, QWidget* parent)
 
 TfPrincipal::~TfPrincipal() {
     // Start-up's attaches, had FormCreate not waited for them, end before anything they touch goes.
-    for (std::future<void>* f : {&inicio_.conexaoBanco, &inicio_.conexaoFD})
-        if (f->valid()) f->wait();
+    if (inicio_.conexoes.valid()) inicio_.conexoes.wait();
     // No rows come in for a window that is going: what the workers run is cancelled at the server.
     pararTrabalhadores();
     // No key, timer or cell painting may reach a window that is half gone.
@@ -339,11 +341,12 @@ void TfPrincipal::iniciarConexoes() {
         banco.configure(parametrosBanco_);
         const db::ConnectionParams parametrosFD{
             database, usuario, senha, QDir(pastaPrograma_).filePath(QStringLiteral("libfbclient.so")), tempoConexao_};
-        // The list's worker attaches on its own thread, and so do the window's two connections, each on
-        // one of its own: nothing else touches them until FormCreate has waited for them.
-        criarTrabalhadores(parametrosBanco_);
+        // The window's two connections attach on a thread of their own, one after the other as ever (the
+        // second is only tried once the first is in), and the list's worker on its own: nothing else
+        // touches them until FormCreate has waited for them.
         auto bancoConectado = std::make_shared<std::promise<void>>();
-        inicio_.conexaoBanco = std::async(std::launch::async, [this, bancoConectado] {
+        std::shared_future<void> bancoPronto = bancoConectado->get_future().share();
+        inicio_.conexoes = std::async(std::launch::async, [this, parametrosFD, bancoConectado] {
             try {
                 banco.connect();
             } catch (...) {
@@ -351,51 +354,32 @@ void TfPrincipal::iniciarConexoes() {
                 throw;
             }
             bancoConectado->set_value();
-            // How the searches compare names, read once per attachment, while the second connection
-            // comes up: start-up's search needs it.
+            // How the searches compare names, read once per attachment: start-up's search needs it.
             comparacaoTextos().collationCliente();
-        });
-        inicio_.conexaoFD = std::async(std::launch::async, [this, parametrosFD, bancoConectado] {
-            // The second connection is only tried once the first is in; the first one's failure is the
-            // one start-up tells.
-            try {
-                bancoConectado->get_future().get();
-            } catch (...) {
-                return;
-            }
             parametrosFD_ = parametrosFD;
             FDConnection1.configure(parametrosFD_);
             FDConnection1.connect();
         });
+        // A database this process opens itself (no server) lets one attachment in at a time while it
+        // opens: a second one arriving meanwhile waits a whole second. The worker's comes once banco's is
+        // in; a server's attaches all go at once.
+        const bool abertoAqui = db::parseConnectionString(database).isLocal();
+        criarTrabalhadores(parametrosBanco_, abertoAqui ? bancoPronto : std::shared_future<void>());
     } catch (...) {
         inicio_.falha = std::current_exception();
     }
 }
 
 void TfPrincipal::aguardarConexoes() {
-    if (!inicio_.conexaoBanco.valid()) return;
+    if (!inicio_.conexoes.valid()) return;
     // A server may keep the attach waiting up to the time limit: say what for, while it does. A
     // database on this machine has answered long before.
     std::optional<AvisoConexao> aviso;
-    const auto pronta = [](const std::future<void>& f) {
-        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    };
-    if (!(pronta(inicio_.conexaoBanco) && pronta(inicio_.conexaoFD)) &&
+    if (inicio_.conexoes.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
         !db::parseConnectionString(inicio_.tentativa.database).isLocal())
         aviso.emplace(textoConectando(inicio_.tentativa.database));
-    // The first one's failure is told; the second one then never tried.
-    for (std::future<void>* f : {&inicio_.conexaoBanco, &inicio_.conexaoFD}) {
-        try {
-            f->get();
-        } catch (...) {
-            relatarFalhaConexao(std::current_exception());
-        }
-    }
-}
-
-void TfPrincipal::relatarFalhaConexao(std::exception_ptr erro) const {
     try {
-        std::rethrow_exception(std::move(erro));
+        inicio_.conexoes.get();
     } catch (const db::Error& e) {
         // A connection refused at start says what was tried and what to check, above the client's own
         // text.
@@ -414,11 +398,11 @@ void TfPrincipal::FormCreate() {
         RadioGroup2->setItemIndex(
             itemFiltroIndexado(ini->readString(kSecaoConfig, QStringLiteral("filtro_index"), QString())));
         // The window shows without waiting for the rest: it comes in once the document list is in.
-        mudarFiltroIndexado({[this] { carregarListasIniciais(); }, {}});
+        mudarFiltroIndexado({[this] { agendarListasIniciais(); }, {}});
     });
 }
 
-void TfPrincipal::criarTrabalhadores(const db::ConnectionParams& parametros) {
+void TfPrincipal::criarTrabalhadores(const db::ConnectionParams& parametros, std::shared_future<void> depoisDe) {
     if (listasNaJanela_ || trabalhadorListas) return;
     trabalhadorListas = std::make_unique<db::Worker>(parametros);
     trabalhadorPesquisas = std::make_unique<db::Worker>(parametros);
@@ -426,7 +410,13 @@ void TfPrincipal::criarTrabalhadores(const db::ConnectionParams& parametros) {
         w->setPatience(esperaListas_);
         w->setUncaught([this](std::exception_ptr erro) { mostrarFalha(std::move(erro)); });
     }
-    trabalhadorListas->post([](db::Worker::Context& c) { c.transaction().handle(); }, {});
+    trabalhadorListas->post(
+        [depoisDe = std::move(depoisDe)](db::Worker::Context& c) {
+            // Whatever became of that attach, this one is tried: its failure is start-up's to tell.
+            if (depoisDe.valid()) depoisDe.wait();
+            c.transaction().handle();
+        },
+        {});
 }
 
 void TfPrincipal::ligarTrabalhadores() {
@@ -437,7 +427,15 @@ void TfPrincipal::ligarTrabalhadores() {
     for (db::AsyncOpener* a : {abrePesqProd.get(), abreClientes.get()}) a->setWorker(trabalhadorPesquisas.get());
 }
 
+void TfPrincipal::agendarListasIniciais() {
+    listasIniciaisPendentes_ = true;
+    // Once the window has painted its documents, so they never compete with that paint; a window that
+    // does not paint soon (one opened hidden) loads them all the same.
+    new browser::DepoisDaPintura(*DBGrid1->viewport(), kEsperaPintura, [this] { carregarListasIniciais(); });
+}
+
 void TfPrincipal::carregarListasIniciais() {
+    if (!std::exchange(listasIniciaisPendentes_, false)) return;
     // None of them is on screen yet: they load on the list's worker, one after the other, while the
     // window shows the documents; whoever opens one of them later waits for its rows.
     abreIndices_->load({});
@@ -448,7 +446,14 @@ void TfPrincipal::carregarListasIniciais() {
     abreConcatClientes->load({[this] { abreProdutos->load({}); }, {}});
 }
 
+void TfPrincipal::esperarListasImpressao() {
+    carregarListasIniciais();
+    // The products load once the clients are in: the clients first.
+    for (db::AsyncOpener* a : {abreConcatClientes.get(), abreProdutos.get()}) a->wait(a->dataSet());
+}
+
 void TfPrincipal::esperarListas() {
+    carregarListasIniciais();
     while ((trabalhadorListas && trabalhadorListas->busy()) || (trabalhadorPesquisas && trabalhadorPesquisas->busy()))
         for (db::Worker* w : {trabalhadorListas.get(), trabalhadorPesquisas.get()})
             if (w) w->waitForAll();

@@ -375,18 +375,22 @@ private:
     void iniciarConexoes();
     // Waits for both connections' attaches; throws the start-up failure to show.
     void aguardarConexoes();
-    // Throws a failure to connect as start-up tells it.
-    [[noreturn]] void relatarFalhaConexao(std::exception_ptr erro) const;
     // What the marking commands work on: the document list, the writes and the search after them.
     browser::AlvoMarcacao alvoMarcacao();
-    // The workers, once the settings give the connection.
-    void criarTrabalhadores(const db::ConnectionParams& parametros);
+    // The workers, once the settings give the connection. The list's attaches at once, or once
+    // `depoisDe` is ready when it is given.
+    void criarTrabalhadores(const db::ConnectionParams& parametros, std::shared_future<void> depoisDe);
     // The lists then open on them.
     void ligarTrabalhadores();
     // The indexing filter's handler, with what runs once the search's rows are in.
     void mudarFiltroIndexado(db::WhenDone depois);
     // The lists start-up opens once the document list is in: the index list, then the report look-ups.
     void carregarListasIniciais();
+    // Start-up's lists load once the document list is on screen (carregarListasIniciais), or sooner
+    // when something needs them.
+    void agendarListasIniciais();
+    // A print reads the clients and products: it waits for them when start-up's are not in yet.
+    void esperarListasImpressao();
     // What a failure that came after its command shows.
     void mostrarFalha(std::exception_ptr erro);
     // The same, a database failure told with what the command did and did not do.
@@ -424,6 +428,7 @@ private:
     db::ConnectionParams parametrosFD_;
     KeyPreview* keyPreview_ = nullptr;
     bool mostrado_ = false;
+    bool listasIniciaisPendentes_ = false;  // asked for by start-up, not loading yet
     std::chrono::milliseconds esperaProgresso_;
     std::chrono::milliseconds esperaListas_;
     bool listasNaJanela_;
@@ -443,8 +448,7 @@ private:
     // window that never got that far waits for them before anything they touch goes.
     struct Inicio {
         TentativaConexao tentativa;
-        std::future<void> conexaoBanco;  // banco, and how its searches compare names
-        std::future<void> conexaoFD;     // FDConnection1, once banco is in
+        std::future<void> conexoes;  // banco (and how its searches compare names), then FDConnection1
         std::exception_ptr falha;
     };
     Inicio inicio_;

@@ -155,6 +155,7 @@ void Impressao::imprimirdocs(const DocumentoLista& documento, bool imprimindo,
 }
 
 void Impressao::depoisDeLerClientes(db::WhenDone depois) {
+    if (c_.listasProntas) c_.listasProntas();
     db::DataSet& clientes = c_.dados.qryConcatClientes;
     clientes.reopen({[this, ok = std::move(depois.ok)] {
                          clientesLidos_ = true;
@@ -199,6 +200,7 @@ void Impressao::executar(ResultadoImpressao& resultado) {
         resultado.documento = nomeDocumento(
             documento.fim, c_.qryNfSaidaGrade.asInteger(QStringLiteral("NF_NUMERO")), documento.id.toLongLong());
     DadosRelatorio& d = c_.dados;
+    if (c_.listasProntas) c_.listasProntas();
     // Read just before, off the window's thread; otherwise read here.
     if (!std::exchange(clientesLidos_, false)) {
         d.qryConcatClientes.close();

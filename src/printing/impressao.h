@@ -51,6 +51,9 @@ struct ContextoImpressao {
     // A template file printed in place of the one the settings choose (a template author's check);
     // empty: the settings decide.
     QString modelo{};
+    // Waits for the look-up lists a print reads (clients, products) when they are still loading or
+    // not loaded yet (the window's start-up); unset, they are there already.
+    std::function<void()> listasProntas{};
 };
 
 // A document of the list as noted from its row. Identifier and kind name it together: an order and a

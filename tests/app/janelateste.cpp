@@ -76,6 +76,7 @@ app::TfPrincipal& JanelaTeste::abrir() {
     opcoes.config = config_;
     opcoes.tempoConexao = tempoConexao_;
     janela_ = std::make_unique<app::TfPrincipal>(opcoes);
+    if (aoCriar_) aoCriar_(*janela_);
     // The lists start-up loads off screen (the index list, the reports' look-ups) come in behind the
     // window; a test that waits for its lists sees them all in from the start.
     if (esperaListas_.count() > 0) janela_->esperarListas();

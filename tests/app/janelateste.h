@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -96,5 +97,7 @@ protected:
     // how long a connection waits for a silent server.
     app::LocalConfig config_;
     int tempoConexao_ = app::TfPrincipal::kTempoConexaoPadrao;
+    // Runs right after the window is made, before anything waits for its lists or shows it.
+    std::function<void(app::TfPrincipal&)> aoCriar_;
     std::unique_ptr<app::TfPrincipal> janela_;
 };

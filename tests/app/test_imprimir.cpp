@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
@@ -14,11 +15,14 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <future>
+#include <thread>
 
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "db/worker.h"
 #include "apoiobanco.h"
 #include "janelateste.h"
 #include "printing/impressao.h"
@@ -115,6 +119,42 @@ TEST_F(Imprimir, ImprimirPrintsThenRecordsTheDocument) {
     EXPECT_EQ(listaDaGrade(janela(), "DBGrid1")->asInteger(QStringLiteral("ID_NFVENDA")), 130);
     EXPECT_EQ(statusDoAtual(), QStringLiteral("Impresso"));
     EXPECT_EQ(barraDeStatus(), QStringLiteral("Pedido 2130 impresso em PDF"));
+}
+
+// A print asked for before start-up's look-up lists are in waits for them: the clients and products its
+// template looks up are all there when it goes out, even when the worker is still busy with something
+// else when the print comes.
+TEST_F(Imprimir, APrintBeforeStartUpsLookUpListsAreInWaitsForThem) {
+    esperaListas_ = std::chrono::milliseconds(0);
+    std::promise<void> solta;
+    aoCriar_ = [&solta](app::TfPrincipal& w) {
+        // The worker is held before the window asks for the look-up lists, so they are still on their
+        // way when the print comes.
+        w.trabalhadorDasListas()->post([f = solta.get_future().share()](db::Worker::Context&) { f.wait(); }, {});
+    };
+    abrirCom("ZR_MOD_Pedido=Grande\r\n");
+    // Let go once the print is under way, whatever happens to the test.
+    std::thread soltar([&solta] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        solta.set_value();
+    });
+    const auto juntar = qScopeGuard([&soltar] { soltar.join(); });
+    while (listaDaGrade(janela(), "DBGrid1")->rowCount() == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_FALSE(janela().listaProdutosRelatorio().isOpen());
+
+    int produtos = -1;
+    int clientes = -1;
+    saida.aoImprimir = [&] {
+        produtos = janela().listaProdutosRelatorio().isOpen() ? janela().listaProdutosRelatorio().rowCount() : -1;
+        clientes = janela().listaClientesRelatorio().isOpen() ? janela().listaClientesRelatorio().rowCount() : -1;
+    };
+    QTest::mouseClick(controle<QToolButton>(janela(), "SpeedButton2"), Qt::LeftButton);
+    while (saida.registros.isEmpty() && prompts_.entries().isEmpty())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(produtos, 17);
+    EXPECT_GT(clientes, 0);
+    EXPECT_TRUE(prompts_.messages().isEmpty()) << prompts_.messages().join(QLatin1Char('\n')).toStdString();
 }
 
 // "Imprimir" that sends nothing records nothing; the status bar says why.
