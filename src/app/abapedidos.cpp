@@ -58,7 +58,6 @@ void TfPrincipal::anteciparPrimeiraPesquisa() {
         // Start-up says what is wrong with the setting, and searches nothing.
         return;
     }
-    listaDocumentos->abridor().setWorker(trabalhadorListas.get());
     listaDocumentos->anteciparPesquisa(browser::montarConsultaDocumentos(filtros));
 }
 

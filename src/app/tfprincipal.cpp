@@ -177,7 +177,6 @@ void TfPrincipal::criarListas() {
     // Until the settings give the workers their connection, every list opens on the spot.
     listaDocumentos = std::make_unique<browser::ListaDocumentos>(tr, nullptr);
     qryNfSaidaGrade = &listaDocumentos->dados();
-    anteciparPrimeiraPesquisa();
 
     dados = std::make_unique<printing::DadosRelatorio>(tr);
     qryConcatClientes = &dados->qryConcatClientes;
@@ -224,6 +223,7 @@ void TfPrincipal::criarListas() {
                                abreProdutos.get(), abrePesqProd.get(), abreClientes.get()})
         a->setReport([this](std::exception_ptr erro) { mostrarFalha(std::move(erro)); });
     ligarTrabalhadores();
+    anteciparPrimeiraPesquisa();
 
     dsNfSaida = std::make_unique<browser::DataSetModel>(*qryNfSaidaGrade);
     DataSource3 = std::make_unique<browser::DataSetModel>(*FDQuery1);
@@ -397,7 +397,7 @@ void TfPrincipal::FormCreate() {
 
         RadioGroup2->setItemIndex(
             itemFiltroIndexado(ini->readString(kSecaoConfig, QStringLiteral("filtro_index"), QString())));
-        // The window shows without waiting for the rest: it comes in once the document list is in.
+        // The window shows without waiting for the rest: it loads once the document list is on screen.
         mudarFiltroIndexado({[this] { agendarListasIniciais(); }, {}});
     });
 }
@@ -429,8 +429,7 @@ void TfPrincipal::ligarTrabalhadores() {
 
 void TfPrincipal::agendarListasIniciais() {
     listasIniciaisPendentes_ = true;
-    // Once the window has painted its documents, so they never compete with that paint; a window that
-    // does not paint soon (one opened hidden) loads them all the same.
+    // A window that does not paint soon (one opened hidden) loads them all the same.
     new browser::DepoisDaPintura(*DBGrid1->viewport(), kEsperaPintura, [this] { carregarListasIniciais(); });
 }
 

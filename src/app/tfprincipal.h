@@ -385,9 +385,10 @@ private:
     // The indexing filter's handler, with what runs once the search's rows are in.
     void mudarFiltroIndexado(db::WhenDone depois);
     // The lists start-up opens once the document list is in: the index list, then the report look-ups.
+    // Once only: the first call loads them, later ones do nothing.
     void carregarListasIniciais();
-    // Start-up's lists load once the document list is on screen (carregarListasIniciais), or sooner
-    // when something needs them.
+    // Has them load once the document grid has painted, so they never compete with that paint; whoever
+    // needs them sooner calls carregarListasIniciais.
     void agendarListasIniciais();
     // A print reads the clients and products: it waits for them when start-up's are not in yet.
     void esperarListasImpressao();
